@@ -1,0 +1,49 @@
+# Lays out the installation data beside bin/: lib/ (runtime library and prologue),
+# lkr/ (one linker script per PIC18 device, named as vorn looks them up) and include/.
+
+# lib/rtl.slb is the concatenation of the runtime's module files, in name order, so
+# each group of routines can live in a file of its own.
+file(GLOB VORN_RTL_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/runtime/rtl/*.slb)
+list(SORT VORN_RTL_PARTS)
+add_custom_command(
+  OUTPUT ${VORN_ROOT}/lib/rtl.slb
+  COMMAND ${CMAKE_COMMAND} -DOUT=${VORN_ROOT}/lib/rtl.slb "-DPARTS=${VORN_RTL_PARTS}"
+          -P ${CMAKE_SOURCE_DIR}/cmake/concat.cmake
+  DEPENDS ${VORN_RTL_PARTS} ${CMAKE_SOURCE_DIR}/cmake/concat.cmake
+  COMMENT "Building lib/rtl.slb")
+add_custom_command(
+  OUTPUT ${VORN_ROOT}/lib/vorn.prolog
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/runtime/vorn.prolog ${VORN_ROOT}/lib/vorn.prolog
+  DEPENDS ${CMAKE_SOURCE_DIR}/runtime/vorn.prolog)
+
+file(GLOB VORN_HEADERS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/include/*.h)
+set(VORN_HEADER_COPIES)
+foreach(header ${VORN_HEADERS})
+  get_filename_component(name ${header} NAME)
+  add_custom_command(OUTPUT ${VORN_ROOT}/include/${name}
+    COMMAND ${CMAKE_COMMAND} -E copy ${header} ${VORN_ROOT}/include/${name}
+    DEPENDS ${header})
+  list(APPEND VORN_HEADER_COPIES ${VORN_ROOT}/include/${name})
+endforeach()
+file(MAKE_DIRECTORY ${VORN_ROOT}/include)
+
+add_custom_target(vorn_data ALL DEPENDS
+  ${VORN_ROOT}/lib/rtl.slb ${VORN_ROOT}/lib/vorn.prolog ${VORN_HEADER_COPIES})
+add_dependencies(vorn vorn_data)
+
+# gputils names its scripts 18f452_g.lkr; vorn reads 18f452.lkr.
+file(MAKE_DIRECTORY ${VORN_ROOT}/lkr)
+file(GLOB VORN_GPUTILS_LKR ${GPUTILS_LKR_DIR}/18*_g.lkr)
+if(NOT VORN_GPUTILS_LKR)
+  message(WARNING "No PIC18 linker scripts in ${GPUTILS_LKR_DIR}: is gputils installed?")
+endif()
+foreach(script ${VORN_GPUTILS_LKR})
+  get_filename_component(name ${script} NAME)
+  string(REGEX REPLACE "_g\\.lkr$" ".lkr" name ${name})
+  configure_file(${script} ${VORN_ROOT}/lkr/${name} COPYONLY)
+endforeach()
+
+install(TARGETS vorn RUNTIME DESTINATION bin)
+install(FILES ${VORN_ROOT}/lib/rtl.slb ${VORN_ROOT}/lib/vorn.prolog DESTINATION lib)
+install(DIRECTORY ${VORN_ROOT}/lkr/ DESTINATION lkr)
+install(DIRECTORY ${VORN_ROOT}/include/ DESTINATION include)

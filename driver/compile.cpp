@@ -1,0 +1,98 @@
+// The compile run: cpp, the parser over the preprocessed text, then the modules that
+// exist only once the whole file has been read.
+#include <cstdio>
+#include <iostream>
+
+#include "driver/compiler_driver.h"
+#include "driver/helpers.h"
+#include "driver/process.h"
+
+namespace vorn {
+
+namespace {
+
+std::string formatted(const char* format, const std::string& text) {
+  std::vector<char> buffer(text.size() + 128);
+  std::snprintf(buffer.data(), buffer.size(), format, text.c_str());
+  return buffer.data();
+}
+
+std::string formatted(const char* format, int number, const char* text = "") {
+  char buffer[128];
+  std::snprintf(buffer, sizeof buffer, format, number, text);
+  return buffer;
+}
+
+std::string withoutDots(const std::string& text) {
+  std::string result;
+  for (char c : text)
+    if (c != '.') result += c;
+  return result;
+}
+
+}  // namespace
+
+Message CompilerDriver::compile() {
+  const std::string intermediateName = inputFile + ".c";
+  includePaths.push_back(includeDirectory());
+
+  // cpp -D__VORN__=053 "prog.c" "prog.c.c" -I "dir" ... started directly, so every
+  // file name is one argument whatever characters it holds.
+  std::vector<std::string> command = {"cpp", "-D__VORN__=" + withoutDots(versionText()),
+                                      inputFile, intermediateName};
+  for (const std::string& directory : includePaths) {
+    command.push_back("-I");
+    command.push_back(directory);
+  }
+  ProcessResult cpp = runProgram(command, [](const std::string& piece) { std::cerr << piece; });
+  if (!cpp.started) return std::string("cpp preprocessor not available.");
+  if (cpp.exitStatus != 0) return formatted("Preprocessing error - return code %d", cpp.exitStatus);
+
+  intermediate.open(intermediateName, std::ios::binary);
+  if (!intermediate.is_open()) return formatted("Can't open intermediate file - %s", intermediateName);
+  output.open(outputFile, std::ios::binary | std::ios::trunc);
+  if (!output.is_open()) {
+    intermediate.close();
+    return formatted("Can't open output file - %s", outputFile);
+  }
+
+  codeList = std::make_unique<CodeList>(symbolTable);
+  codeGen = std::make_unique<CodeGen>(output, symbolTable);
+  scanner.attach(intermediate);
+  symbolTable.enterScope();
+
+  int errors = parser.parseTranslationUnit(scanner);
+
+  std::vector<std::string> configNames, idlocNames;
+  for (char n = '1'; n <= '7'; ++n) {
+    configNames.push_back(std::string("_CONFIG") + n + "L");
+    configNames.push_back(std::string("_CONFIG") + n + "H");
+  }
+  for (char n = '0'; n <= '7'; ++n) idlocNames.push_back(std::string("_IDLOC") + n);
+  writePragmaModule(";<+__config>", "\t__CONFIG ", configNames);
+  writePragmaModule(";<+__idlocs>", "\t__IDLOCS ", idlocNames);
+
+  codeGen->emitLine("\tEND\n");
+  output.close();
+  intermediate.close();
+
+  if (errors == 0) return std::nullopt;
+  return formatted("%d error%s.", errors, errors == 1 ? "" : "s");
+}
+
+// One module holding a directive line for each of the names given a pragma, in the
+// order of the names; nothing at all when none was given.
+void CompilerDriver::writePragmaModule(const std::string& header, const std::string& directive,
+                                       const std::vector<std::string>& names) {
+  bool any = false;
+  for (const std::string& name : names) any = any || pragmas.count(name) != 0;
+  if (!any) return;
+  codeGen->emitLine(header);
+  for (const std::string& name : names) {
+    auto entry = pragmas.find(name);
+    if (entry != pragmas.end()) codeGen->emitLine(directive + name + ", " + entry->second);
+  }
+  codeGen->emitLine(";<->");
+}
+
+}  // namespace vorn

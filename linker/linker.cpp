@@ -1,0 +1,7 @@
+#include "linker/linker.h"
+
+namespace vorn {
+
+Message Linker::link() { return std::string("Link: not available yet."); }
+
+}  // namespace vorn

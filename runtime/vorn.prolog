@@ -1,0 +1,2 @@
+; vorn prologue
+	radix dec

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what building and testing vorn needs on Debian, when it is missing:
+# g++, cmake, GoogleTest, GNU cpp, gputils (gpasm and the device files) and gpsim.
+set -euo pipefail
+
+missing=()
+command -v g++ >/dev/null || missing+=(g++)
+command -v cmake >/dev/null || missing+=(cmake)
+command -v cpp >/dev/null || missing+=(cpp)
+command -v gpasm >/dev/null || missing+=(gputils)
+command -v gpsim >/dev/null || missing+=(gpsim)
+[ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+export DEBIAN_FRONTEND=noninteractive
+"${as_root[@]}" apt-get update -qq
+"${as_root[@]}" apt-get install -y -qq "${missing[@]}"

@@ -1,0 +1,2 @@
+// Runs a program in gpsim and reads its RAM.
+#pragma once
