@@ -1,0 +1,79 @@
+// vorn's command line through the real executable: texts, messages, exit status.
+#include <gtest/gtest.h>
+
+#include "tests/support/testing.h"
+
+namespace vorn {
+namespace {
+
+using testing::runVorn;
+
+const char* const kVersionText =
+    "vorn C compiler (v0.5.3) for pic18 devices from Microchip\n"
+    "An open C toolchain for PIC18: compiler, linker and gpasm driver.\n"
+    "\n";
+
+TEST(Cli, UsageWithoutArguments) {
+  testing::Run run = runVorn({});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  std::string expected = std::string(kVersionText) +
+      "Please note that vorn is both a compiler and a linker.\n"
+      "In addition, it can invoke gpasm for global optimization of jumps.\n"
+      "\n"
+      "Compiler usage:\n"
+      "vorn [-c] [-v] [-o output_slb_file] [-p device_name] [-I include_path[,include_path]] [-d<value>] input_c_file\n"
+      "      examples:\n"
+      "vorn -v\n"
+      "vorn -c -o prog.slb -p p18f2525 prog.c\n"
+      "vorn -p p18f2525 prog.c\n"
+      "vorn -p p18f2525 -I " VORN_ROOT "/include,mydir prog.c\n"
+      "\n"
+      "Linker usage:\n"
+      "vorn [-v] [-o output_asm_file] [-p device_name] [-L library_path[,library_path]] input_slb_file [input_slb_files] \n"
+      "      examples:\n"
+      "vorn -o prog.asm prog.slb\n"
+      "\n"
+      "Assembler usage:\n"
+      "vorn -a [-o output_hex_file] [-p device_name] [-A gpasm_executable_path] input_asm_file\n"
+      "      example:\n"
+      "vorn -a -o prog.hex -A /usr/local/bin/gpasm prog.asm\n";
+  EXPECT_EQ(run.out, expected);
+}
+
+TEST(Cli, VersionOverridesEveryMode) {
+  std::string dir = testing::makeScratchDir("version");
+  for (auto args : {std::vector<std::string>{"-v"}, {"-v", "prog.c"}, {"-a", "x.asm", "-v"}, {"x.slb", "-v"}}) {
+    testing::Run run = runVorn(args, dir);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out, kVersionText);
+    EXPECT_EQ(run.err, "");
+  }
+  EXPECT_FALSE(testing::exists(dir + "/prog.slb"));
+  EXPECT_FALSE(testing::exists(dir + "/prog.c.c"));
+}
+
+TEST(Cli, CommandLineFaultsEndWithStatusOne) {
+  struct Row {
+    std::vector<std::string> args;
+    const char* message;
+  } rows[] = {
+      {{"-o"}, "Missing output file name\n"},
+      {{"-p", "P18F452", "x.c"}, "Bad device name (this compiler generates code for pic18 devices only)\n"},
+      {{"-d"}, "Bad arg for -d option\n"},
+      {{"a.c", "b.c"}, "Compiling more than one C file is not allowed\n"},
+      {{"-c"}, "No input file specified in command line\n"},
+  };
+  std::string dir = testing::makeScratchDir("faults");
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.message);
+    testing::Run run = runVorn(row.args, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, row.message);
+    EXPECT_EQ(run.out, "");
+  }
+  EXPECT_EQ(testing::runCommand({"ls", "-A", dir}).out, "");  // nothing was written
+}
+
+}  // namespace
+}  // namespace vorn
