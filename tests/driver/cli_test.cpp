@@ -77,3 +77,17 @@ TEST(Cli, CommandLineFaultsEndWithStatusOne) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(Cli, BuildTreeIsAnInstallation) {
+  for (const char* path : {"bin/vorn", "lib/rtl.slb", "lib/vorn.prolog", "lkr/18f452.lkr",
+                           "lkr/18f1220.lkr", "include"}) {
+    SCOPED_TRACE(path);
+    EXPECT_TRUE(testing::exists(testing::installPath(path)));
+  }
+}
+
+}  // namespace
+}  // namespace vorn
