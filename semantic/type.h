@@ -1,0 +1,155 @@
+// C types of the compiled program and the counted handle that shares them.
+//
+// A type is a small tree: a kind, a few attributes and, for pointers, arrays and functions,
+// the type it is derived from (`subtype`). Types are shared: one object may be the subtype
+// of several types and the type of several entities and expression nodes, so completing a
+// structure, giving an array its dimension or making a function an interrupt function in
+// place is seen by every holder. Sizes are those of the PIC18 target: char and int are
+// 8 bits, long 16, long32 32, pointers 16.
+#pragma once
+
+#include <cstdint>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "semantic/counted_handle.h"
+
+namespace vorn {
+
+class type;
+class Centity;  // semantic/entity.h: include it to work with function parameters
+
+// The kinds of type; tables in type.cpp are indexed by these values.
+enum TypeKind : uint32_t {
+  kindVoid = 0,
+  kindChar = 1,               // signed, 8 bits
+  kindUnsignedChar = 2,
+  kindInt = 3,                // signed, 8 bits
+  kindUnsignedInt = 4,
+  kindLong = 5,               // signed, 16 bits
+  kindUnsignedLong = 6,
+  kindLong32 = 7,             // signed, 32 bits ("long long" too)
+  kindUnsignedLong32 = 8,
+  kindUnused = 9,             // never created
+  kindPointer = 10,           // 16 bits
+  kindArray = 11,
+  kindFunction = 12,
+  kindInterruptFunction = 13,
+  kindStruct = 14,
+  kindUnion = 15,
+  kindEnum = 16,
+  kindEnumConstant = 17,      // the type of an enumerator; dimension holds its value
+};
+
+inline constexpr char kXctypeSource[] = "xctype";
+
+// The handle through which every type is reached.
+class Ctype : public CountedHandle<type, kXctypeSource> {
+ public:
+  using CountedHandle::CountedHandle;
+  using CountedHandle::operator=;
+  Ctype() = default;
+  Ctype(const Ctype&) = default;
+  Ctype& operator=(const Ctype&) = default;
+  virtual ~Ctype() = default;
+
+  // A fresh type with no subtype, parameters or members and an empty tag, held by this
+  // one handle (refCount 1).
+  static Ctype make(uint32_t kind, int32_t dimension = 0, bool isConst = false);
+  // A fresh pointer, array or function type over `subtype` (pointee, element, result).
+  static Ctype derive(uint32_t kind, const Ctype& subtype, int32_t dimension = 0);
+};
+
+// One member of a struct or union.
+struct Member {
+  int32_t offset = 0;  // bytes from the start of the structure
+  Ctype memberType;
+  std::string memberName;
+};
+
+class type {
+ public:
+  type(uint32_t kind, int32_t dimension, bool isConst);
+  virtual ~type();
+  // C declaration text around `declarator` and `name`: spelling a pointer to int for the
+  // label "formal" gives "int *formal", an array of 5 char named s gives "char s[5]".
+  // The const flag is not shown.
+  virtual std::string spell(const std::string& declarator, const std::string& name) const;
+
+  type(const type&) = delete;
+  type& operator=(const type&) = delete;
+
+  // Kind tests: they look at the kind only.
+  bool isVoid() const;
+  bool isInteger() const;        // the eight integer kinds, enum, enum constant
+  bool isSigned() const;
+  bool isUnsigned() const;
+  bool isScalar() const;         // integers, pointers and arrays (which stand for pointers)
+  bool isPointer() const;
+  bool isArray() const;
+  bool isPointerLike() const;    // pointer or array
+  bool isFunction() const;       // plain or interrupt
+  bool isInterrupt() const;
+  bool isStruct() const;
+  bool isUnion() const;
+  bool isEnum() const;
+  bool isEnumConstant() const;
+  bool isObject() const;         // anything but void and functions
+  bool isModifiable() const;     // anything but arrays and functions
+
+  int32_t sizeInBits() const;    // struct and union sizes are summed from the members anew
+  int32_t sizeInBytes() const;
+  // Pointer or array: the subtype's size in bytes; struct or union: its own; else 0.
+  // Scales pointer arithmetic.
+  int32_t elementSize() const;
+  // Size in bytes of the innermost element (a scalar, or a whole struct or union).
+  int32_t scalarSize() const;
+  // Largest value of an integer or pointer kind (unsigned long32 gives -1); else 0.
+  int32_t maxValue() const;
+  // Usual-conversion rank of the integer kinds 1..8; -1 for every other kind.
+  int32_t rank() const;
+
+  void makeInterrupt();          // function -> interrupt function; other kinds unchanged
+  bool isFunctionOrPointerToFunction() const;
+  // The subtype slot of the last type of the subtype chain (a null handle), where a
+  // declarator plugs in the declaration's base type.
+  Ctype& innermost();
+  // The first member of that name of a struct or union, or nullptr. The pointer stays
+  // valid until the next addMember.
+  const Member* findMember(const std::string& name) const;
+  // Places the member after the ones before it (a struct) or at 0 (a union), appends it
+  // and returns the size in bytes the structure had before.
+  int32_t addMember(Member member);
+  // Appends a parameter and returns the new number of parameters.
+  int32_t addParameter(const Centity& parameter);
+  // A new type with the same kind, const flag, dimension and (shared) subtype; a function
+  // gets a copy of each parameter entity. Members and tag are not copied.
+  Ctype clone() const;
+
+  bool sameAs(const Ctype& other) const;
+  // Whether a value of `source` may be stored in, or passed as, this type.
+  bool acceptsValueOf(const Ctype& source) const;
+  // The long description of the symbol-table dump, following the subtype chain.
+  void describe(std::ostream& out) const;
+
+  uint32_t kind;
+  int isConst;
+  int32_t dimension;      // array: element count (0 = not given); enum constant: its
+                          // value; enum: 1; otherwise 0
+  Ctype subtype;          // pointee, element or return type; null for other kinds
+  std::vector<Centity> parameters;  // of a function type, in declaration order
+  std::vector<Member> members;      // of a struct or union, in declaration order
+  std::string tagName;              // of a struct or union; may be empty
+  bool isDefined = false;           // struct or union: its closing brace has been read
+  int32_t refCount = 0;             // handles to this object
+};
+
+// `describe` that also accepts a null handle, written as "NULL type".
+void describe(const Ctype& t, std::ostream& out);
+// `spell` that spells a null handle as nothing.
+std::string spell(const Ctype& t, const std::string& declarator, const std::string& name);
+// `sameAs` that holds between two null handles and fails between null and non-null.
+bool sameType(const Ctype& a, const Ctype& b);
+
+}  // namespace vorn
