@@ -1,0 +1,320 @@
+#include "semantic/type.h"
+
+#include <algorithm>
+#include <initializer_list>
+
+#include "semantic/entity.h"
+
+namespace vorn {
+namespace {
+
+// One row per kind, indexed by the kind's value.
+struct KindRow {
+  int32_t bits;             // size of a scalar kind; aggregates are computed
+  const char* declWord;     // spelled in declarations
+  const char* descWord;     // written in descriptions
+  int32_t maxValue;
+  int32_t rank;
+  int32_t scalarSize;       // -1: computed from the elements or members
+};
+
+constexpr KindRow kKindTable[] = {
+    // bits  declaration          description          maxValue     rank  scalar
+    {0,      "void ",             "void ",             0,           -1,   0},   // 0 void
+    {8,      "char ",             "char ",             127,         1,    1},   // 1 char
+    {8,      "unsigned char ",    "unsigned char ",    255,         2,    1},   // 2
+    {8,      "int ",              "int ",              127,         1,    1},   // 3 int
+    {8,      "unsigned int ",     "unsigned int ",     255,         2,    1},   // 4
+    {16,     "long ",             "long ",             32767,       3,    2},   // 5 long
+    {16,     "unsigned long ",    "unsigned long ",    65535,       4,    2},   // 6
+    {32,     "long32 ",           "long32 ",           2147483647,  5,    4},   // 7 long32
+    {32,     "unsigned long32 ",  "unsigned long32 ",  -1,          6,    4},   // 8
+    {0,      "",                  "",                  0,           -1,   0},   // 9 unused
+    {16,     "",                  "pointer to ",       65535,       -1,   2},   // 10 pointer
+    {0,      "",                  "",                  0,           -1,   -1},  // 11 array
+    {8,      "",                  "",                  0,           -1,   0},   // 12 function
+    {8,      "",                  "",                  0,           -1,   0},   // 13 interrupt
+    {0,      "",                  "",                  0,           -1,   -1},  // 14 struct
+    {0,      "",                  "",                  0,           -1,   -1},  // 15 union
+    {8,      "enum ",             "Enum",              0,           -1,   1},   // 16 enum
+    {8,      "enum ",             "Enum constant",     0,           -1,   1},   // 17 enum constant
+};
+constexpr uint32_t kKindCount = sizeof kKindTable / sizeof kKindTable[0];
+
+const KindRow* rowOf(uint32_t kind) { return kind < kKindCount ? &kKindTable[kind] : nullptr; }
+
+// A set of kinds as a bit mask, so each kind test below reads as its list of kinds.
+constexpr uint32_t kinds(std::initializer_list<uint32_t> list) {
+  uint32_t mask = 0;
+  for (uint32_t k : list) mask |= 1u << k;
+  return mask;
+}
+bool kindIn(uint32_t kind, uint32_t mask) { return kind < 32 && (mask >> kind & 1u) != 0; }
+
+constexpr uint32_t kIntegerKinds = kinds({1, 2, 3, 4, 5, 6, 7, 8, 16, 17});
+constexpr uint32_t kSignedKinds = kinds({1, 3, 5, 7});
+constexpr uint32_t kUnsignedKinds = kinds({2, 4, 6, 8});
+constexpr uint32_t kScalarKinds = kinds({1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 16, 17});
+constexpr uint32_t kPointerLikeKinds = kinds({10, 11});
+constexpr uint32_t kFunctionKinds = kinds({12, 13});
+constexpr uint32_t kNonObjectKinds = kinds({0, 12, 13});
+constexpr uint32_t kUnmodifiableKinds = kinds({11, 12, 13});
+// Kinds that are one type for sameAs: same size and signedness on this target.
+constexpr uint32_t kSignedByteKinds = kinds({1, 3, 16, 17});
+constexpr uint32_t kUnsignedByteKinds = kinds({2, 4});
+
+// The structs and unions whose description is being written. A structure that reaches
+// itself through a member pointer would otherwise be described without end; inside its
+// own description it is written as its keyword and tag only.
+std::vector<const type*> structsBeingDescribed;
+
+void describeOne(const type& t, std::ostream& out);
+
+void describeParameters(const type& t, std::ostream& out) {
+  out << "function(\n";
+  for (const Centity& parameter : t.parameters) {
+    if (parameter) parameter->dump(out);
+    out << " ";
+  }
+  out << ") returning ";
+}
+
+void describeMembers(const type& t, const char* keyword, std::ostream& out) {
+  out << keyword << t.tagName << "\n";
+  if (std::find(structsBeingDescribed.begin(), structsBeingDescribed.end(), &t) !=
+      structsBeingDescribed.end())
+    return;
+  structsBeingDescribed.push_back(&t);
+  out << "{\n";
+  for (const Member& m : t.members) {
+    out << "member " << m.memberName << " : ";
+    describe(m.memberType, out);
+    out << " [offset = " << m.offset << "]\n";
+  }
+  out << "}\n";
+  structsBeingDescribed.pop_back();
+}
+
+void describeOne(const type& t, std::ostream& out) {
+  if (t.isConst) out << "const ";
+  switch (t.kind) {
+    case kindPointer: out << "pointer to "; return;
+    case kindArray: out << "array[" << t.dimension << "] of "; return;
+    case kindFunction: describeParameters(t, out); return;
+    case kindInterruptFunction: out << "__interrupt__  "; describeParameters(t, out); return;
+    case kindStruct: describeMembers(t, "struct ", out); return;
+    case kindUnion: describeMembers(t, "union ", out); return;
+    case kindEnum:
+    case kindEnumConstant: out << kKindTable[t.kind].descWord; return;
+    default:
+      if (t.kind <= kindUnsignedLong32)
+        out << kKindTable[t.kind].descWord;
+      else
+        out << "??? (code=" << t.kind << ")";
+  }
+}
+
+}  // namespace
+
+Ctype Ctype::make(uint32_t kind, int32_t dimension, bool isConst) {
+  return Ctype(new type(kind, dimension, isConst));
+}
+
+Ctype Ctype::derive(uint32_t kind, const Ctype& subtype, int32_t dimension) {
+  Ctype t = make(kind, dimension);
+  t->subtype = subtype;
+  return t;
+}
+
+type::type(uint32_t kind_, int32_t dimension_, bool isConst_)
+    : kind(kind_), isConst(isConst_ ? 1 : 0), dimension(dimension_) {}
+
+type::~type() = default;
+
+bool type::isVoid() const { return kind == kindVoid; }
+bool type::isInteger() const { return kindIn(kind, kIntegerKinds); }
+bool type::isSigned() const { return kindIn(kind, kSignedKinds); }
+bool type::isUnsigned() const { return kindIn(kind, kUnsignedKinds); }
+bool type::isScalar() const { return kindIn(kind, kScalarKinds); }
+bool type::isPointer() const { return kind == kindPointer; }
+bool type::isArray() const { return kind == kindArray; }
+bool type::isPointerLike() const { return kindIn(kind, kPointerLikeKinds); }
+bool type::isFunction() const { return kindIn(kind, kFunctionKinds); }
+bool type::isInterrupt() const { return kind == kindInterruptFunction; }
+bool type::isStruct() const { return kind == kindStruct; }
+bool type::isUnion() const { return kind == kindUnion; }
+bool type::isEnum() const { return kind == kindEnum; }
+bool type::isEnumConstant() const { return kind == kindEnumConstant; }
+bool type::isObject() const { return !kindIn(kind, kNonObjectKinds); }
+bool type::isModifiable() const { return !kindIn(kind, kUnmodifiableKinds); }
+
+int32_t type::sizeInBits() const {
+  switch (kind) {
+    case kindArray:
+      return (dimension == 0 || !subtype) ? 0 : dimension * subtype->sizeInBits();
+    case kindStruct: {
+      int32_t bytes = 0;
+      for (const Member& m : members) bytes += m.memberType ? m.memberType->sizeInBytes() : 0;
+      return 8 * bytes;
+    }
+    case kindUnion: {
+      int32_t bytes = 0;
+      for (const Member& m : members)
+        bytes = std::max(bytes, m.memberType ? m.memberType->sizeInBytes() : 0);
+      return 8 * bytes;
+    }
+    default: {
+      const KindRow* row = rowOf(kind);
+      return row ? row->bits : 0;
+    }
+  }
+}
+
+int32_t type::sizeInBytes() const { return sizeInBits() / 8; }
+
+int32_t type::elementSize() const {
+  if (isPointerLike()) return subtype ? subtype->sizeInBytes() : 0;
+  if (isStruct() || isUnion()) return sizeInBytes();
+  return 0;
+}
+
+int32_t type::scalarSize() const {
+  if (isArray()) return (dimension != 0 && subtype) ? subtype->scalarSize() : 0;
+  if (isStruct() || isUnion()) return sizeInBytes();
+  const KindRow* row = rowOf(kind);
+  return row ? row->scalarSize : 1;
+}
+
+int32_t type::maxValue() const {
+  const KindRow* row = rowOf(kind);
+  return row ? row->maxValue : 0;
+}
+
+int32_t type::rank() const {
+  const KindRow* row = rowOf(kind);
+  return row ? row->rank : -1;
+}
+
+void type::makeInterrupt() {
+  if (kind == kindFunction) kind = kindInterruptFunction;
+}
+
+bool type::isFunctionOrPointerToFunction() const {
+  return isFunction() || (isPointer() && subtype && subtype->isFunction());
+}
+
+Ctype& type::innermost() {
+  type* t = this;
+  while (t->subtype) t = t->subtype.get();
+  return t->subtype;
+}
+
+const Member* type::findMember(const std::string& memberName) const {
+  if (!isStruct() && !isUnion()) return nullptr;
+  for (const Member& m : members)
+    if (m.memberName == memberName) return &m;
+  return nullptr;
+}
+
+int32_t type::addMember(Member member) {
+  int32_t before = sizeInBytes();
+  member.offset = isStruct() ? before : 0;
+  members.push_back(std::move(member));
+  return before;
+}
+
+int32_t type::addParameter(const Centity& parameter) {
+  parameters.push_back(parameter);
+  return static_cast<int32_t>(parameters.size());
+}
+
+// The clone of a struct or union has no members and no tag; it is left not defined
+// (isDefined false), so it stays an incomplete type: it cannot become a member of
+// another structure, where it would otherwise count as an empty one.
+Ctype type::clone() const {
+  Ctype copy = Ctype::make(kind, dimension, isConst != 0);
+  copy->subtype = subtype;
+  if (isFunction())
+    for (const Centity& parameter : parameters)
+      copy->parameters.push_back(parameter ? parameter->clone() : Centity());
+  return copy;
+}
+
+bool type::sameAs(const Ctype& other) const {
+  if (!other) return false;
+  const type& b = *other;
+  if (kindIn(kind, kSignedByteKinds) && kindIn(b.kind, kSignedByteKinds)) return true;
+  if (kindIn(kind, kUnsignedByteKinds) && kindIn(b.kind, kUnsignedByteKinds)) return true;
+  if (kind != b.kind || dimension != b.dimension) return false;
+  if (!sameType(subtype, b.subtype)) return false;
+  if (isFunction()) {
+    if (parameters.size() != b.parameters.size()) return false;
+    for (size_t i = 0; i < parameters.size(); ++i) {
+      Ctype mine = parameters[i] ? parameters[i]->type : Ctype();
+      Ctype theirs = b.parameters[i] ? b.parameters[i]->type : Ctype();
+      if (!sameType(mine, theirs)) return false;
+    }
+  }
+  if (isStruct()) return this == &b;
+  return true;
+}
+
+bool type::acceptsValueOf(const Ctype& source) const {
+  if (!source) return false;
+  const type& s = *source;
+  if (isInteger() && s.isInteger()) return true;
+  if (isPointerLike() && s.isPointerLike()) {
+    if (sameType(subtype, s.subtype)) return true;
+    if (subtype && subtype->isVoid()) return true;
+  }
+  if (isStruct() && s.isStruct()) return sameAs(source) || tagName == s.tagName;
+  return false;
+}
+
+std::string type::spell(const std::string& declarator, const std::string& name) const {
+  switch (kind) {
+    case kindPointer:
+      if (subtype && (subtype->isArray() || subtype->isFunction()))
+        return vorn::spell(subtype, "(*" + declarator + name + ")", "");
+      return vorn::spell(subtype, "*" + name + declarator, "");
+    case kindArray:
+      return vorn::spell(subtype, declarator + name + "[" + std::to_string(dimension) + "]", "");
+    case kindFunction:
+    case kindInterruptFunction: {
+      std::string list;
+      for (size_t i = 0; i < parameters.size(); ++i) {
+        if (i > 0) list += ",";
+        if (parameters[i]) list += parameters[i]->declarationText();
+      }
+      return vorn::spell(subtype, declarator + name + "(" + list + ")", "");
+    }
+    case kindStruct: return "struct " + tagName + " " + declarator + " ";
+    case kindUnion: return "union " + tagName + " " + declarator + " ";
+    default:
+      if (kind <= kindUnsignedLong32 || kind == kindEnum || kind == kindEnumConstant)
+        return kKindTable[kind].declWord + name + declarator;
+      return "";
+  }
+}
+
+void type::describe(std::ostream& out) const {
+  for (const type* t = this; t != nullptr; t = t->subtype.get()) describeOne(*t, out);
+}
+
+void describe(const Ctype& t, std::ostream& out) {
+  if (t)
+    t->describe(out);
+  else
+    out << "NULL type";
+}
+
+std::string spell(const Ctype& t, const std::string& declarator, const std::string& name) {
+  return t ? t->spell(declarator, name) : std::string();
+}
+
+bool sameType(const Ctype& a, const Ctype& b) {
+  if (!a || !b) return !a && !b;
+  return a->sameAs(b);
+}
+
+}  // namespace vorn
