@@ -1,0 +1,71 @@
+// The source-library (.slb) module format, reader side.
+//
+// A library is assembly text cut into modules by comment lines:
+//   ;<+NAME|TAG> comment    module header (the tag is optional)
+//   ;<?NAME> comment        the module needs NAME
+//   ;<= item item ... >     bytes of the module's initial-value image
+//   ;<-> comment            module end
+// Every other line inside a module is a body line; outside a module it is ignored.
+#pragma once
+
+#include <istream>
+#include <string>
+#include <vector>
+
+namespace vorn {
+
+enum class SlbLine {
+  header,     // ";<+"
+  end,        // ";<->"
+  reference,  // ";<?"
+  data,       // ";<=" holding at least one item
+  text,       // anything else, an empty data line included
+};
+
+SlbLine classifySlbLine(const std::string& line);
+
+struct ModuleHeader {
+  std::string name;  // up to the first "|" or ">", or the end of the line
+  std::string tag;   // after "|" up to the first ">"; empty without "|"
+};
+
+// The parsers take a line of the matching kind; nothing in the names is trimmed.
+ModuleHeader parseModuleHeader(const std::string& line);
+std::string parseReferenceName(const std::string& line);
+// Items separated by white space, up to an item that is exactly ">" or the end of line.
+std::vector<std::string> parseDataItems(const std::string& line);
+
+// Where a module's body goes in the linked file, chosen by its tag.
+enum class Section {
+  idata,  // "IDATA": RAM copied from the init table at start-up
+  udata,  // "UDATA": RAM cleared at start-up
+  cdata,  // "CDATA": constant data, before all code
+  code,   // no tag or any other tag
+};
+
+Section sectionOfTag(const std::string& tag);
+
+struct SlbModule {
+  ModuleHeader header;
+  std::vector<std::string> body;        // text lines, in order
+  std::vector<std::string> references;  // names of the reference lines, in order
+  std::vector<std::string> image;       // items of all data lines, concatenated
+};
+
+// Reads a library one module at a time. Outside a module only header lines count;
+// readModule then collects the module up to its end line or the end of the input.
+// A header met inside a module is dropped and the module goes on.
+class SlbReader {
+ public:
+  explicit SlbReader(std::istream& in) : in_(in) {}
+
+  // Skips to the next header line; false at the end of the input.
+  bool nextHeader(ModuleHeader& header);
+  // The rest of the module whose header nextHeader has just given.
+  SlbModule readModule(const ModuleHeader& header);
+
+ private:
+  std::istream& in_;
+};
+
+}  // namespace vorn

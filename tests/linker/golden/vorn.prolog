@@ -1,0 +1,3 @@
+; golden prologue
+	radix dec
+R0	equ 0x00
