@@ -5,12 +5,15 @@
 # each group of routines can live in a file of its own.
 file(GLOB VORN_RTL_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/runtime/rtl/*.slb)
 list(SORT VORN_RTL_PARTS)
+# A ";" inside a command argument would split it: the parts travel joined by "|".
+string(REPLACE ";" "|" VORN_RTL_PART_LIST "${VORN_RTL_PARTS}")
 add_custom_command(
   OUTPUT ${VORN_ROOT}/lib/rtl.slb
-  COMMAND ${CMAKE_COMMAND} -DOUT=${VORN_ROOT}/lib/rtl.slb "-DPARTS=${VORN_RTL_PARTS}"
+  COMMAND ${CMAKE_COMMAND} -DOUT=${VORN_ROOT}/lib/rtl.slb "-DPARTS=${VORN_RTL_PART_LIST}"
           -P ${CMAKE_SOURCE_DIR}/cmake/concat.cmake
   DEPENDS ${VORN_RTL_PARTS} ${CMAKE_SOURCE_DIR}/cmake/concat.cmake
-  COMMENT "Building lib/rtl.slb")
+  COMMENT "Building lib/rtl.slb"
+  VERBATIM)
 add_custom_command(
   OUTPUT ${VORN_ROOT}/lib/vorn.prolog
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/runtime/vorn.prolog ${VORN_ROOT}/lib/vorn.prolog
