@@ -112,6 +112,14 @@ std::string section(const std::string& transcript, const char* from, const char*
   return transcript.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
+// "  Reset: WDT_RESET" -> "WDT_RESET"; "" when the run met no reset.
+std::string resetReason(const std::string& text) {
+  size_t at = text.find("Reset: ");
+  if (at == std::string::npos) return "";
+  size_t start = at + 7;
+  return text.substr(start, text.find('\n', start) - start);
+}
+
 // "1001 = 0x000003E9" -> 1001
 bool readCycles(const std::string& text, uint64_t& cycles) {
   std::istringstream lines(text);
@@ -360,12 +368,17 @@ Run simulate(const std::string& program, const Options& options) {
     run.error = "gpsim reported errors:" + troubles;
     return run;
   }
+  // gpsim stops the run at a reset (the watchdog timer, a stack overflow) and says why.
+  std::string reset = resetReason(section(run.log, "", kCyclesMark));
+  if (!reset.empty()) {
+    run.error = "the program was reset (" + reset + ") after " + std::to_string(run.cycles) + " cycles";
+    return run;
+  }
   if (!breakAddress.empty()) {
     run.reachedUntil = run.pc == run.address(options.until);
     if (!run.reachedUntil)
-      run.error = "\"" + options.until + "\" not reached within " + std::to_string(options.cycleLimit) +
-                  " cycles (stopped at pc " + hexText(run.pc) + " after " + std::to_string(run.cycles) +
-                  " cycles)";
+      run.error = "\"" + options.until + "\" not reached: stopped at pc " + hexText(run.pc) + " after " +
+                  std::to_string(run.cycles) + " cycles (limit " + std::to_string(options.cycleLimit) + ")";
   }
   return run;
 }
