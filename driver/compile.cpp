@@ -58,7 +58,9 @@ Message CompilerDriver::compile() {
 
   codeList = std::make_unique<CodeList>(symbolTable);
   codeGen = std::make_unique<CodeGen>(output, symbolTable);
-  scanner.attach(intermediate);
+  // The reader files the pragmas and source comments of the preprocessed text with
+  // this driver: the pragma modules below are written from what it stored.
+  scanner.attach(intermediate, *this);
   symbolTable.enterScope();
 
   int errors = parser.parseTranslationUnit(scanner);

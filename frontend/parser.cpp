@@ -6,9 +6,10 @@ namespace vorn {
 
 int Parser::parseTranslationUnit(Scanner& scanner) {
   errorCount_ = 0;
-  // The C grammar is not read yet: the translation unit is consumed to its end, so
-  // the directives it holds still reach the driver.
-  while (scanner.readLine()) {
+  scanner_ = &scanner;
+  // The C grammar is not read yet: the translation unit is consumed to its end through
+  // the reader, so its markers, pragmas and source comments still take effect.
+  while (scanner.get() != SourceReader::EndOfInput) {
   }
   return errorCount_;
 }
