@@ -1,5 +1,6 @@
 #include "frontend/source_reader.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "driver/compiler_driver.h"
