@@ -17,6 +17,8 @@ constexpr const char* kPrologueFile = "vorn.prolog";
 constexpr const char* kStaticLoader = "C18___static_loader";
 constexpr const char* kUdataClear = "C18___udata_clear";
 constexpr const char* kIdataImageKey = "_IDATA_BEGIN";
+// Up to this many zero bytes at the two ends, an initialised variable is copied whole.
+constexpr size_t kZerosCopiedWhole = 6;
 
 // A zero-valued image item has more than one spelling; only these count as zero.
 bool isZeroItem(const std::string& item) {
@@ -53,7 +55,7 @@ ImagePlacement placeImage(const std::string& name, Section section,
   }
   size_t trailing = 0;
   while (isZeroItem(image[n - 1 - trailing])) ++trailing;
-  if (leading + trailing <= 6) {
+  if (leading + trailing <= kZerosCopiedWhole) {
     if (section == Section::idata) {
       placement.key = kIdataImageKey;
       placement.items = image;

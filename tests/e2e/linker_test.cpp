@@ -13,7 +13,7 @@ namespace {
 using Bytes = std::vector<uint8_t>;
 
 std::string hexItem(unsigned value) {
-  char text[8];
+  char text[16];
   std::snprintf(text, sizeof text, "0x%02x", value);
   return text;
 }

@@ -356,10 +356,11 @@ TEST_F(LinkerRun, BadInputGivesItsMessageAndKeepsWhatWasWritten) {
     }
     std::string text = testing::readFile(row.output);
     std::string expected = prologue + row.written;
-    if (row.complete)
+    if (row.complete) {
       EXPECT_EQ(text, expected);
-    else
+    } else {
       EXPECT_EQ(text.substr(0, expected.size()), expected);
+    }
   }
   EXPECT_NE(output().find("C18_main\n\tnop\n"), std::string::npos);
 }
