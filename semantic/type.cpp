@@ -1,6 +1,8 @@
 #include "semantic/type.h"
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <initializer_list>
 
 #include "semantic/entity.h"
@@ -63,10 +65,40 @@ constexpr uint32_t kUnmodifiableKinds = kinds({11, 12, 13});
 constexpr uint32_t kSignedByteKinds = kinds({1, 3, 16, 17});
 constexpr uint32_t kUnsignedByteKinds = kinds({2, 4});
 
-// The structs and unions whose description is being written. A structure that reaches
-// itself through a member pointer would otherwise be described without end; inside its
-// own description it is written as its keyword and tag only.
+// Structs and unions whose size or description is being worked out. A structure can
+// reach itself again: through a member pointer (struct node { struct node *next; }) in a
+// description, or through a member array of itself in a size, which the member check of
+// declarations lets through. Either would recurse without end; a structure met again
+// inside its own description is written as its keyword and tag only, and counts 0 bytes
+// inside its own size.
+std::vector<const type*> structsBeingSized;
 std::vector<const type*> structsBeingDescribed;
+
+class Visit {
+ public:
+  Visit(std::vector<const type*>& active, const type* t)
+      : active_(active), again_(std::find(active.begin(), active.end(), t) != active.end()) {
+    if (!again_) active_.push_back(t);
+  }
+  ~Visit() {
+    if (!again_) active_.pop_back();
+  }
+  Visit(const Visit&) = delete;
+  Visit& operator=(const Visit&) = delete;
+  bool again() const { return again_; }
+
+ private:
+  std::vector<const type*>& active_;
+  bool again_;
+};
+
+// Sizes are worked out in 64 bits and kept within 32: an absurd array dimension gives
+// an absurd size, never a wrapped one.
+int32_t clampToInt32(int64_t value) {
+  return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
+}
+
+int64_t memberBytes(const Member& m) { return m.memberType ? m.memberType->sizeInBytes() : 0; }
 
 void describeOne(const type& t, std::ostream& out);
 
@@ -81,10 +113,8 @@ void describeParameters(const type& t, std::ostream& out) {
 
 void describeMembers(const type& t, const char* keyword, std::ostream& out) {
   out << keyword << t.tagName << "\n";
-  if (std::find(structsBeingDescribed.begin(), structsBeingDescribed.end(), &t) !=
-      structsBeingDescribed.end())
-    return;
-  structsBeingDescribed.push_back(&t);
+  Visit visit(structsBeingDescribed, &t);
+  if (visit.again()) return;
   out << "{\n";
   for (const Member& m : t.members) {
     out << "member " << m.memberName << " : ";
@@ -92,7 +122,6 @@ void describeMembers(const type& t, const char* keyword, std::ostream& out) {
     out << " [offset = " << m.offset << "]\n";
   }
   out << "}\n";
-  structsBeingDescribed.pop_back();
 }
 
 void describeOne(const type& t, std::ostream& out) {
@@ -151,17 +180,16 @@ bool type::isModifiable() const { return !kindIn(kind, kUnmodifiableKinds); }
 int32_t type::sizeInBits() const {
   switch (kind) {
     case kindArray:
-      return (dimension == 0 || !subtype) ? 0 : dimension * subtype->sizeInBits();
-    case kindStruct: {
-      int32_t bytes = 0;
-      for (const Member& m : members) bytes += m.memberType ? m.memberType->sizeInBytes() : 0;
-      return 8 * bytes;
-    }
+      if (dimension == 0 || !subtype) return 0;
+      return clampToInt32(int64_t{dimension} * subtype->sizeInBits());
+    case kindStruct:
     case kindUnion: {
-      int32_t bytes = 0;
+      Visit visit(structsBeingSized, this);
+      if (visit.again()) return 0;
+      int64_t bytes = 0;
       for (const Member& m : members)
-        bytes = std::max(bytes, m.memberType ? m.memberType->sizeInBytes() : 0);
-      return 8 * bytes;
+        bytes = isStruct() ? bytes + memberBytes(m) : std::max(bytes, memberBytes(m));
+      return clampToInt32(8 * bytes);
     }
     default: {
       const KindRow* row = rowOf(kind);

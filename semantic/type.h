@@ -98,7 +98,9 @@ class type {
   bool isObject() const;         // anything but void and functions
   bool isModifiable() const;     // anything but arrays and functions
 
-  int32_t sizeInBits() const;    // struct and union sizes are summed from the members anew
+  // Struct and union sizes are summed from the members anew each time; a structure
+  // reached again inside its own size counts 0 bytes there. Sizes stay within 32 bits.
+  int32_t sizeInBits() const;
   int32_t sizeInBytes() const;
   // Pointer or array: the subtype's size in bytes; struct or union: its own; else 0.
   // Scales pointer arithmetic.
@@ -124,7 +126,8 @@ class type {
   // Appends a parameter and returns the new number of parameters.
   int32_t addParameter(const Centity& parameter);
   // A new type with the same kind, const flag, dimension and (shared) subtype; a function
-  // gets a copy of each parameter entity. Members and tag are not copied.
+  // gets a copy of each parameter entity. Members and tag are not copied, and the clone
+  // of a struct or union is left not defined (an incomplete type).
   Ctype clone() const;
 
   bool sameAs(const Ctype& other) const;

@@ -1,6 +1,7 @@
 // Kinds, sizes, layout, relations and printed forms of C types.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <set>
 
 #include "semantic/type.h"
@@ -84,6 +85,8 @@ TEST(TypeSizes, BytesElementsAndScalars) {
       {"array of 10 long", arr(T(kindLong), 10), 20, 2, 2},
       {"array without dimension", arr(T(kindLong), 0), 0, 2, 0},
       {"array without element", Ctype::make(kindArray, 4), 0, 0, 0},
+      {"array of -1 int", arr(T(kindInt), -1), -1, 1, 1},
+      {"array of 10^8 long32, kept in 32 bits", arr(T(kindLong32), 100000000), INT32_MAX / 8, 4, 4},
       {"array of 2 arrays of 3 long", arr(arr(T(kindLong), 3), 2), 12, 6, 2},
       {"array of 2 structs", arr(threeMembers, 2), 12, 6, 6},
       {"function", func(T(kindLong32)), 1, 0, 0},
@@ -97,7 +100,9 @@ TEST(TypeSizes, BytesElementsAndScalars) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
     EXPECT_EQ(row.t->sizeInBytes(), row.bytes);
-    EXPECT_EQ(row.t->sizeInBits(), 8 * row.bytes);
+    if (row.bytes != INT32_MAX / 8) {
+      EXPECT_EQ(row.t->sizeInBits(), 8 * row.bytes);
+    }
     EXPECT_EQ(row.t->elementSize(), row.elementSize);
     EXPECT_EQ(row.t->scalarSize(), row.scalarSize);
   }
@@ -133,6 +138,20 @@ TEST(TypeLayout, SizeFollowsMembersChangedInPlace) {
   EXPECT_EQ(s->sizeInBytes(), 1);
   open->dimension = 3;
   EXPECT_EQ(s->sizeInBytes(), 7);
+}
+
+TEST(TypeLayout, StructHoldingAnArrayOfItselfHasAFiniteSize) {
+  // struct s { int x; struct s a[2]; long y; }: the member check of declarations lets an
+  // array of the open structure through; inside its own size it counts nothing.
+  Ctype s = Ctype::make(kindStruct);
+  s->tagName = "s";
+  s->addMember(Member{0, T(kindInt), "x"});
+  s->addMember(Member{0, arr(s, 2), "a"});
+  EXPECT_EQ(s->addMember(Member{0, T(kindLong), "y"}), 1);
+  EXPECT_EQ(s->members[2].offset, 1);
+  EXPECT_EQ(s->sizeInBytes(), 3);
+  EXPECT_EQ(s->members[1].memberType->sizeInBytes(), 6);  // from outside: 2 x 3 bytes
+  s->members.clear();  // break the cycle so the types are released
 }
 
 TEST(TypeMembers, FindMemberAndParameters) {
