@@ -13,8 +13,8 @@ namespace {
 // One row per kind, indexed by the kind's value.
 struct KindRow {
   int32_t bits;             // size of a scalar kind; aggregates are computed
-  const char* declWord;     // spelled in declarations
-  const char* descWord;     // written in descriptions
+  const char* declWord;     // spelled in declarations ("" : built from the parts)
+  const char* descWord;     // written in descriptions ("" : built from the parts)
   int32_t maxValue;
   int32_t rank;
   int32_t scalarSize;       // -1: computed from the elements or members
@@ -127,19 +127,18 @@ void describeMembers(const type& t, const char* keyword, std::ostream& out) {
 void describeOne(const type& t, std::ostream& out) {
   if (t.isConst) out << "const ";
   switch (t.kind) {
-    case kindPointer: out << "pointer to "; return;
     case kindArray: out << "array[" << t.dimension << "] of "; return;
     case kindFunction: describeParameters(t, out); return;
     case kindInterruptFunction: out << "__interrupt__  "; describeParameters(t, out); return;
     case kindStruct: describeMembers(t, "struct ", out); return;
     case kindUnion: describeMembers(t, "union ", out); return;
-    case kindEnum:
-    case kindEnumConstant: out << kKindTable[t.kind].descWord; return;
-    default:
-      if (t.kind <= kindUnsignedLong32)
-        out << kKindTable[t.kind].descWord;
+    default: {
+      const KindRow* row = rowOf(t.kind);
+      if (row != nullptr && *row->descWord != '\0')
+        out << row->descWord;
       else
         out << "??? (code=" << t.kind << ")";
+    }
   }
 }
 
@@ -318,10 +317,11 @@ std::string type::spell(const std::string& declarator, const std::string& name) 
     }
     case kindStruct: return "struct " + tagName + " " + declarator + " ";
     case kindUnion: return "union " + tagName + " " + declarator + " ";
-    default:
-      if (kind <= kindUnsignedLong32 || kind == kindEnum || kind == kindEnumConstant)
-        return kKindTable[kind].declWord + name + declarator;
-      return "";
+    default: {
+      const KindRow* row = rowOf(kind);
+      if (row == nullptr || *row->declWord == '\0') return "";
+      return row->declWord + name + declarator;
+    }
   }
 }
 

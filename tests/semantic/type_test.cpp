@@ -353,6 +353,7 @@ TEST(TypeText, Spell) {
       {ptr(node), "", "p", "struct node *p "},
       {Ctype::make(kindUnion), "formal", "", "union  formal "},
       {T(kindUnused), "", "x", ""},
+      {T(40), "", "x", ""},
       {Ctype::make(kindPointer), "", "p", ""},
   };
   for (const Row& row : rows) {
@@ -385,6 +386,7 @@ TEST(TypeText, Describe) {
       {"enum", Ctype::make(kindEnum, 1), "Enum"},
       {"enum constant", Ctype::make(kindEnumConstant, 3, true), "const Enum constant"},
       {"unused kind", T(kindUnused), "??? (code=9)"},
+      {"unknown kind", T(40), "??? (code=40)"},
       {"pointer without pointee", Ctype::make(kindPointer), "pointer to "},
       {"function", f,
        "function(\nparameter a : char  (ADDR/VALUE = 0x0) "
