@@ -160,6 +160,18 @@ TEST_F(AssembleRun, StatisticsOfAFirstTimeSuccess) {
   EXPECT_EQ(gpasm.runs(), 1);
 }
 
+TEST_F(AssembleRun, FileWithoutJumpsTakesOneRun) {
+  const std::string source = "\tlist p=18f452\r\n\tnop\r\n\tend";
+  gpasm.defaultListing(words3);
+  testing::Run run = vorn({"-d1"}, source);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "Jump optimization: 0 of 0 ( 0% ) jumps has been optimized. 0 words were saved.\n"
+            "Program memory used: 3 words\n");
+  EXPECT_EQ(gpasm.runs(), 1);
+  EXPECT_EQ(gpasm.assembled(1), "\tlist p=18f452\n\tnop\n\tend\n");
+}
+
 TEST_F(AssembleRun, GivesUpAfterTenRunsWithoutWarning) {
   gpasm.defaultListing("  IBZ_NEAR L18_main_1 ;JUMP_ID 1\n" + rangeErrorLine(-300) + words3);
   for (int n = 1; n <= 10; ++n)
