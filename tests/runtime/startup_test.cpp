@@ -67,27 +67,33 @@ TEST(Startup, LinkedProgramRunsFromResetThroughCstartIntoMain) {
   EXPECT_NE(text.find("static_loader_record"), std::string::npos);
   EXPECT_NE(text.find("udata_clear_loop"), std::string::npos);
 
-  sim::Run run = sim::simulate(linked, untilHalt());
-  ASSERT_TRUE(run.ok()) << run.error;
+  // Assembled as written by plain gpasm, and with the shortest jumps by `vorn -a`.
+  testing::Run optimised = testing::runVorn({"-a", "-p", "p18f452", "-o", "opt.hex", "t.asm"}, dir);
+  ASSERT_EQ(optimised.status, 0) << optimised.err;
+  for (const std::string& program : {linked, dir + "/opt.cod"}) {
+    SCOPED_TRACE(program);
+    sim::Run run = sim::simulate(program, untilHalt());
+    ASSERT_TRUE(run.ok()) << run.error;
 
-  EXPECT_EQ(run.value("C18_sp", 2), run.address("soft_stack_start") - 1) << "empty software stack";
-  EXPECT_EQ(run.value("C18_mask"), 0u) << "IT_MASK cleared";
-  EXPECT_EQ(run.value("C18_sum"), 11u) << "main's own result";
-  auto expectBytes = [&](const std::string& symbol, const std::vector<unsigned>& expected) {
-    std::vector<uint8_t> got = run.bytes(symbol, static_cast<unsigned>(expected.size()));
-    for (size_t k = 0; k < expected.size(); ++k)
-      EXPECT_EQ(got[k], expected[k]) << symbol << "+" << k;
-  };
-  expectBytes("C18_i", small);
-  expectBytes("C18_z", mostlyZero);
-  expectBytes("C18_big", big);
-  expectBytes("C18_f", fixed);
-  expectBytes("C18_u", std::vector<unsigned>(300, 0));
-  // Nothing outside the data areas and the records was written.
-  EXPECT_EQ(run.value("_UDATA_BEGIN-1"), kFill);
-  EXPECT_EQ(run.value("soft_stack_start"), kFill);
-  EXPECT_EQ(run.value("C18_f+3"), kFill);
-  EXPECT_EQ(run.value("FSR0L", 2), run.address("soft_stack_start") - 1);
+    EXPECT_EQ(run.value("C18_sp", 2), run.address("soft_stack_start") - 1) << "empty software stack";
+    EXPECT_EQ(run.value("C18_mask"), 0u) << "IT_MASK cleared";
+    EXPECT_EQ(run.value("C18_sum"), 11u) << "main's own result";
+    auto expectBytes = [&](const std::string& symbol, const std::vector<unsigned>& expected) {
+      std::vector<uint8_t> got = run.bytes(symbol, static_cast<unsigned>(expected.size()));
+      for (size_t k = 0; k < expected.size(); ++k)
+        EXPECT_EQ(got[k], expected[k]) << symbol << "+" << k;
+    };
+    expectBytes("C18_i", small);
+    expectBytes("C18_z", mostlyZero);
+    expectBytes("C18_big", big);
+    expectBytes("C18_f", fixed);
+    expectBytes("C18_u", std::vector<unsigned>(300, 0));
+    // Nothing outside the data areas and the records was written.
+    EXPECT_EQ(run.value("_UDATA_BEGIN-1"), kFill);
+    EXPECT_EQ(run.value("soft_stack_start"), kFill);
+    EXPECT_EQ(run.value("C18_f+3"), kFill);
+    EXPECT_EQ(run.value("FSR0L", 2), run.address("soft_stack_start") - 1);
+  }
 }
 
 TEST(Startup, StubsServeAProgramWithoutData) {
