@@ -34,6 +34,9 @@ std::string withoutDots(const std::string& text) {
 
 Message CompilerDriver::compile() {
   const std::string intermediateName = inputFile + ".c";
+  // "-o prog.c prog.c" would truncate the source before it is read.
+  if (sameFile(outputFile, inputFile) || sameFile(outputFile, intermediateName))
+    return formatted("Output file is an input file - %s", outputFile);
   includePaths.push_back(includeDirectory());
 
   // cpp -D__VORN__=053 "prog.c" "prog.c.c" -I "dir" ... started directly, so every

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace vorn {
@@ -73,6 +74,12 @@ std::string hexByteText(unsigned long n) {
 bool fileExists(const std::string& path) {
   std::ifstream file(path);
   return file.is_open();
+}
+
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat first, second;
+  return stat(a.c_str(), &first) == 0 && stat(b.c_str(), &second) == 0 &&
+         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
 }
 
 bool isAbsolutePath(const std::string& path) { return !path.empty() && path[0] == '/'; }

@@ -27,6 +27,8 @@ std::string decimalText(long n);
 std::string hexByteText(unsigned long n);  // lower case, at least two digits
 
 bool fileExists(const std::string& path);
+// True when both names reach one existing file (the same inode), however they are written.
+bool sameFile(const std::string& a, const std::string& b);
 bool isAbsolutePath(const std::string& path);  // begins with "/"
 char pathSeparator();                          // '/'
 

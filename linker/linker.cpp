@@ -225,6 +225,17 @@ Message Linker::link(const std::string& runtimeDirectory) {
   codeLines.clear();
   cdataLines.clear();
 
+  // Opening the output truncates it: it must not be one of the libraries to read.
+  std::vector<std::string> searched = libraryDirectories;
+  searched.push_back(runtimeDirectory);
+  std::vector<std::string> toRead = inputs;
+  toRead.push_back(kRuntimeLibrary);
+  for (const std::string& input : toRead) {
+    std::string path = findFile(input, searched);
+    if (!path.empty() && sameFile(path, outputName))
+      return "Link: output file \"" + outputName + "\" is also an input.";
+  }
+
   out.open(outputName, std::ios::out | std::ios::trunc);
   if (!out) return std::string("Link: Can't open output file.");
 
