@@ -139,6 +139,20 @@ TEST(Prologue, NoLineOfItCountsAsAJumpForTheOptimiser) {
   }
 }
 
+// The optimiser numbers a macro name between blanks wherever it stands, in comments too:
+// the runtime library names jump macros in its comments only in forms it does not take.
+TEST(Prologue, NoCommentOfTheRuntimeLibraryCountsAsAJump) {
+  std::istringstream lines(testing::readFile(testing::installPath("lib/rtl.slb")));
+  std::string line;
+  int number = 0;
+  while (std::getline(lines, line)) {
+    ++number;
+    size_t end = JumpScanner::findJumpMacro(line).end;
+    size_t comment = line.find(';');
+    EXPECT_FALSE(end != 0 && comment < end) << "rtl.slb line " << number << ": " << line;
+  }
+}
+
 // One use of every macro form, each between two labels, so that the listing gives its
 // length; ILFSR1 and ILFSR2 too. With `optimizing` the suffixed forms, else the plain.
 std::string everyMacro(bool optimizing) {
