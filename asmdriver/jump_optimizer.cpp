@@ -75,11 +75,6 @@ Message assemblerError(int status) {
   return "Assembler error - return code " + decimalText(status);
 }
 
-std::string withoutExtension(const std::string& name) {
-  auto dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
 }  // namespace
 
 Message JumpOptimizer::assembleWorkFile(bool& rangeErrors) {
@@ -151,6 +146,8 @@ Message JumpOptimizer::report() {
 Message JumpOptimizer::assemble(const std::string& asmName, const std::string& hexName) {
   asmFile = asmName;
   hexFile = hexName;
+  // gpasm would write the image over the program it is reading.
+  if (sameFile(hexFile, asmFile)) return "Output file is an input file - " + hexFile;
   const std::string base = withoutExtension(hexFile);
   workFile = base + ".asm.asm";
   listFile = base + ".lst";

@@ -21,16 +21,6 @@ CompilerDriver& driver() {
   return theDriver;
 }
 
-namespace {
-
-// The file name without everything from its last "." on.
-std::string withoutExtension(const std::string& name) {
-  auto dot = name.rfind('.');
-  return dot == std::string::npos ? name : name.substr(0, dot);
-}
-
-}  // namespace
-
 Message CompilerDriver::parseArguments(int argc, const char* const* argv) {
   moduleBaseName.clear();
   inputFile.clear();

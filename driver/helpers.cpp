@@ -29,6 +29,11 @@ std::string extensionOf(const std::string& name) {
   return dot == std::string::npos ? std::string() : name.substr(dot + 1);
 }
 
+std::string withoutExtension(const std::string& name) {
+  auto dot = name.rfind('.');
+  return dot == std::string::npos ? name : name.substr(0, dot);
+}
+
 bool isCSource(const std::string& name) {
   std::string ext = extensionOf(name);
   return ext == "c" || ext == "C";

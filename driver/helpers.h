@@ -11,6 +11,7 @@ namespace vorn {
 std::vector<std::string> splitList(const std::string& text, char separator);
 
 std::string extensionOf(const std::string& name);      // text after the last ".", or ""
+std::string withoutExtension(const std::string& name); // text before the last ".", or all
 bool isCSource(const std::string& name);                // extension "c" or "C"
 std::string quoted(const std::string& text);            // "text"
 std::string stripSymbolPrefix(const std::string& name); // drops a leading "C18_"

@@ -91,3 +91,34 @@ TEST(Cli, BuildTreeIsAnInstallation) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// An output naming one of the run's inputs would destroy it before it is read.
+TEST(Cli, OutputNamingAnInputIsRefused) {
+  struct Row {
+    const char* file;
+    const char* text;
+    std::vector<std::string> args;
+    const char* err;
+  } rows[] = {
+      {"prog.c", "int x;\n", {"-o", "./prog.c", "prog.c"}, "Output file is an input file - ./prog.c\n"},
+      {"prog.slb", ";<+C18_main>\n;<->\n", {"-o", "prog.slb", "./prog.slb"},
+       "Link: output file \"prog.slb\" is also an input.\n"},
+      {"prog.asm", "\tnop\n\tend\n", {"-a", "-o", "prog.asm", "./prog.asm"},
+       "Output file is an input file - prog.asm\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.file);
+    std::string dir = testing::makeScratchDir("selfout");
+    testing::writeFile(dir + "/" + row.file, row.text);
+    testing::Run run = runVorn(row.args, dir);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(testing::readFile(dir + "/" + row.file), row.text);
+  }
+}
+
+}  // namespace
+}  // namespace vorn

@@ -91,19 +91,3 @@ TEST(Compile, FileNamesCannotRunCommands) {
 
 }  // namespace
 }  // namespace vorn
-
-namespace vorn {
-namespace {
-
-TEST(Compile, OutputNamingTheSourceIsRefused) {
-  std::string dir = testing::makeScratchDir("selfout");
-  const std::string source = "int x;\n";
-  testing::writeFile(dir + "/prog.c", source);
-  testing::Run run = testing::runVorn({"-o", "./prog.c", "prog.c"}, dir);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Output file is an input file - ./prog.c\n");
-  EXPECT_EQ(testing::readFile(dir + "/prog.c"), source);
-}
-
-}  // namespace
-}  // namespace vorn

@@ -400,20 +400,3 @@ TEST(LinkCommand, FailuresEndWithStatusOne) {
 
 }  // namespace
 }  // namespace vorn
-
-namespace vorn {
-namespace {
-
-// An output that names one of the libraries would be truncated before it is read.
-TEST(LinkCommand, OutputNamingAnInputIsRefused) {
-  std::string dir = testing::makeScratchDir("link-self");
-  const std::string text = ";<+C18_main>\nC18_main\n\treturn 0\n;<->\n";
-  testing::writeFile(dir + "/prog.slb", text);
-  testing::Run run = testing::runVorn({"-o", "prog.slb", "./prog.slb"}, dir);
-  EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "Link: output file \"prog.slb\" is also an input.\n");
-  EXPECT_EQ(testing::readFile(dir + "/prog.slb"), text);
-}
-
-}  // namespace
-}  // namespace vorn
