@@ -66,6 +66,11 @@ TEST(Harness, RunsToLabelAndReadsRamRegistersAndCycles) {
   EXPECT_EQ(run.bytes("0x3f", 3), (std::vector<uint8_t>{0x00, 0xa5, 0xa5}));
   EXPECT_EQ(run.value(0x5f), 0xa5u);
   EXPECT_EQ(run.value(0x60), 0x00u);
+  // The registers known without a listing sit where the device include file puts them.
+  for (const auto& [name, address] : sim::commonRegisters()) {
+    ASSERT_TRUE(run.hasSymbol(name)) << name;
+    EXPECT_EQ(run.symbols.at(name), address) << name;
+  }
 }
 
 TEST(Harness, SignedValuesAndUnknownNames) {

@@ -19,17 +19,36 @@ constexpr const char* kCyclesMark = "@@vorn-cycles";
 constexpr const char* kDumpMark = "@@vorn-dump";
 constexpr const char* kEndMark = "@@vorn-end";
 
-// The registers every PIC18 has at the same address, for programs without a listing.
+// The registers every PIC18 has at the same address, for programs without a listing:
+// name, address.
 constexpr struct {
   const char* name;
   unsigned address;
 } kCommonRegisters[] = {
-    {"PRODL", 0xFF3},  {"PRODH", 0xFF4},  {"INTCON", 0xFF2}, {"INDF0", 0xFEF},
-    {"POSTINC0", 0xFEE}, {"POSTDEC0", 0xFED}, {"PREINC0", 0xFEC}, {"PLUSW0", 0xFEB},
-    {"FSR0H", 0xFEA},  {"FSR0L", 0xFE9},  {"WREG", 0xFE8},   {"INDF1", 0xFE7},
-    {"FSR1H", 0xFE2},  {"FSR1L", 0xFE1},  {"BSR", 0xFE0},    {"INDF2", 0xFDF},
-    {"FSR2H", 0xFDA},  {"FSR2L", 0xFD9},  {"STATUS", 0xFD8}, {"TABLAT", 0xFF5},
-    {"TBLPTRL", 0xFF6}, {"TBLPTRH", 0xFF7}, {"TBLPTRU", 0xFF8}, {"PCL", 0xFF9},
+    {"STATUS",   0xFD8},
+    {"FSR2L",    0xFD9},
+    {"FSR2H",    0xFDA},
+    {"INDF2",    0xFDF},
+    {"BSR",      0xFE0},
+    {"FSR1L",    0xFE1},
+    {"FSR1H",    0xFE2},
+    {"INDF1",    0xFE7},
+    {"WREG",     0xFE8},
+    {"FSR0L",    0xFE9},
+    {"FSR0H",    0xFEA},
+    {"PLUSW0",   0xFEB},
+    {"PREINC0",  0xFEC},
+    {"POSTDEC0", 0xFED},
+    {"POSTINC0", 0xFEE},
+    {"INDF0",    0xFEF},
+    {"INTCON",   0xFF2},
+    {"PRODL",    0xFF3},
+    {"PRODH",    0xFF4},
+    {"TABLAT",   0xFF5},
+    {"TBLPTRL",  0xFF6},
+    {"TBLPTRH",  0xFF7},
+    {"TBLPTRU",  0xFF8},
+    {"PCL",      0xFF9},
 };
 
 std::string readText(const std::string& path) {
