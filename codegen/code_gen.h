@@ -1,22 +1,98 @@
 // Translates code lists into PIC18 assembly modules of the source library.
+//
+// The generated code keeps a software stack through FSR0 (FSR0 points at the last
+// byte pushed, the stack grows upwards), reaches memory through FSR1 (the abstract
+// pointer P) and keeps values of more than one byte in the RAM pseudo register R0...
+// A stack entity at frame offset o is at FSR0 + o - frameSize + 1 - stackDepth, so
+// every translation that pushes or pops keeps `stackDepth` exact.
+//
+// W-register cache: while `wKnown` holds, W contains `wValue`, and `loadW` of that
+// byte writes nothing. Every instruction that changes W other than through `loadW`
+// clears the cache (or records the value W is known to hold afterwards); so does every
+// label control can reach from elsewhere.
 #pragma once
 
 #include <ostream>
 #include <string>
 
+#include "semantic/entity.h"
+
 namespace vorn {
 
+class AbstractInstr;
+class CodeList;
+class FunctionContext;
 class SymbolTable;
 
 class CodeGen {
  public:
-  CodeGen(std::ostream& out, SymbolTable& symbols) : out_(out), symbols_(symbols) {}
+  CodeGen(std::ostream& out, SymbolTable& symbols);
+
+  // Starts a compile run writing to out: depth 0, W unknown, firstSfr 0xF80.
+  void reset(std::ostream& out);
+
+  // Translates the code list of one function into its module.
+  void translate(const CodeList& list);
+  // Translates one instruction of the function being translated.
+  void translateInstruction(const AbstractInstr& instr);
+  // Writes the data module of a global variable or string literal.
+  void emitDataModule(const Centity& variable);
   // Writes one line of the library: the text and an end of line.
-  void emitLine(const std::string& text) { out_ << text << '\n'; }
+  void emitLine(const std::string& text);
+
+  // The function context the translation reads and updates: the parser's unless a
+  // test hands in its own.
+  FunctionContext& context();
+  void useContext(FunctionContext* context) { context_ = context; }
+
+  // Machine-model state, kept across instructions and functions.
+  int stackDepth = 0;          // bytes pushed above the current frame
+  bool wKnown = false;         // W is known to hold wValue
+  unsigned char wValue = 0;
+  int firstSfr = 0xF80;        // first special-function register of the access bank
+
+  // Building blocks of the translations.
+  void emitInstruction(const std::string& text);     // tab + text
+  void emitInstructions(const std::string& lines);   // each line of the text, '\n' between
+  void emitLabel(const std::string& name);           // name alone, column 1
+  void emitComment(const std::string& text);         // "; " before every line
+  void emitCall(const std::string& name, bool clearsW = true);
+  std::string symbolText(const std::string& name, long distance);  // "C18_name+d", recorded
+  void loadW(long value, bool hexadecimal = false);
+  int stackOffset(const Centity& e) const;
+  std::string stackSlot(long distance);               // INDF0, or loads W and gives PLUSW0
+  bool inAccessBank(const Centity& e) const;
+  bool addressInAccessBank(long address) const;
+  struct Banked {
+    std::string symbol;
+    std::string access;  // "0" in the access bank, "1" after a bank selection
+  };
+  Banked bankedSymbol(const Centity& e, long distance);
+  void selectBank(const std::string& symbol);
+  void loadPointer(const Centity& e, long distance, bool keepW = false);
+  void pushConstByte(long v);
+  void storeConstByte(long v, long distance);
+  void storeConstNamed(long v, const std::string& name, bool accessible);
+  void reserveStack(long n);
+  void releaseStack(long n);
+  void dropTemporaries(long n);
+
+  // The byte text of loadW: signed decimal ("-56"), or "0x3f".
+  static std::string byteText(long value, bool hexadecimal);
 
  private:
-  std::ostream& out_;
+  // One family of operations each; false when the operation is not theirs.
+  bool translateFrame(const AbstractInstr& instr);
+  bool translateDataMovement(const AbstractInstr& instr);
+  bool translateArithmetic(const AbstractInstr& instr);
+  bool translateBranch(const AbstractInstr& instr);
+  void enterFunction(const AbstractInstr& instr);
+  void exitFunction(const AbstractInstr& instr);
+  void emitSwitchDispatch(const std::string& prefix, const std::string& caseList);
+
+  std::ostream* out_;
   SymbolTable& symbols_;
+  FunctionContext* context_ = nullptr;
 };
 
 }  // namespace vorn

@@ -1,0 +1,407 @@
+#include "codegen/code_gen.h"
+
+#include <cstdio>
+
+#include "amc/code_list.h"
+#include "codegen/function_context.h"
+#include "codegen/selection.h"
+#include "driver/compiler_driver.h"
+#include "driver/helpers.h"
+
+namespace vorn {
+
+namespace {
+
+// Up to this many bytes the stack is moved one PREINC0/POSTDEC0 step at a time; more
+// take the eight-instruction section that adds to FSR0 with interrupts off.
+constexpr long kSingleStepLimit = 9;
+
+// Interrupt context of an __interrupt__ function, saved on the software stack in this
+// order at entry and restored in the reverse order at exit.
+constexpr const char* kSaveContext[] = {
+    "movff BSR,PREINC0",   "movff FSR1L,PREINC0", "movff FSR1H,PREINC0", "movff FSR2L,PREINC0",
+    "movff FSR2H,PREINC0", "movff STATUS,PREINC0", "movwf PREINC0,0",
+};
+constexpr const char* kRestoreContext[] = {
+    "movf POSTDEC0,W,0",   "movff POSTDEC0,STATUS", "movff POSTDEC0,FSR2H", "movff POSTDEC0,FSR2L",
+    "movff POSTDEC0,FSR1H", "movff POSTDEC0,FSR1L", "movff POSTDEC0,BSR",
+};
+
+// The two directions of a stack adjustment of the frame.
+struct StackStep {
+  const char* singleStep;    // one byte
+  const char* openSection;   // comment that opens the non-interruptible section
+  const char* lowWord;       // on FSR0L
+  const char* highWord;      // on FSR0H, with its comment
+};
+constexpr StackStep kReserve = {"movf PREINC0,F,0 ; reserve stack",
+                                "; ---  non interruptible section", "addwf FSR0L,F,0",
+                                "addwfc FSR0H,F,0  ; reserve stack"};
+constexpr StackStep kRelease = {"movf POSTDEC0,F,0 ; clean stack ",
+                                "; --- non interruptible section", "subwf FSR0L,F,0",
+                                "subwfb FSR0H,F,0 ; clean stack "};
+
+std::string lowerHex(long value) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "%lx", static_cast<unsigned long>(value));
+  return buffer;
+}
+
+}  // namespace
+
+CodeGen::CodeGen(std::ostream& out, SymbolTable& symbols) : out_(&out), symbols_(symbols) {}
+
+void CodeGen::reset(std::ostream& out) {
+  out_ = &out;
+  stackDepth = 0;
+  wKnown = false;
+  firstSfr = 0xF80;
+}
+
+FunctionContext& CodeGen::context() {
+  return context_ != nullptr ? *context_ : driver().parser.functionContext;
+}
+
+void CodeGen::emitLine(const std::string& text) { *out_ << text << '\n'; }
+
+// ---------------------------------------------------------------------------------------
+// Building blocks
+
+void CodeGen::emitInstruction(const std::string& text) { *out_ << '\t' << text << '\n'; }
+
+void CodeGen::emitInstructions(const std::string& lines) {
+  std::string::size_type start = 0;
+  while (start <= lines.size()) {
+    auto end = lines.find('\n', start);
+    if (end == std::string::npos) end = lines.size();
+    emitInstruction(lines.substr(start, end - start));
+    start = end + 1;
+  }
+}
+
+void CodeGen::emitLabel(const std::string& name) { *out_ << name << '\n'; }
+
+void CodeGen::emitComment(const std::string& text) {
+  *out_ << "; ";
+  for (char c : text) {
+    *out_ << c;
+    if (c == '\n') *out_ << "; ";
+  }
+  *out_ << '\n';
+}
+
+void CodeGen::emitCall(const std::string& name, bool clearsW) {
+  context().recordSymbol(name);
+  emitInstruction("ICALL " + name);
+  if (clearsW) wKnown = false;
+}
+
+std::string CodeGen::symbolText(const std::string& name, long distance) {
+  std::string symbol = "C18_" + name;
+  context().recordSymbol(symbol);
+  if (distance > 0) symbol += "+" + decimalText(distance);
+  if (distance < 0) symbol += "-" + decimalText(-distance);
+  return symbol;
+}
+
+std::string CodeGen::byteText(long value, bool hexadecimal) {
+  const long byte = value & 0xFF;
+  if (hexadecimal) return "0x" + lowerHex(byte);
+  return decimalText(byte > 127 ? byte - 256 : byte);
+}
+
+void CodeGen::loadW(long value, bool hexadecimal) {
+  const auto byte = static_cast<unsigned char>(value & 0xFF);
+  if (wKnown && wValue == byte) return;
+  emitInstruction("movlw " + byteText(byte, hexadecimal));
+  wKnown = true;
+  wValue = byte;
+}
+
+int CodeGen::stackOffset(const Centity& e) const {
+  if (!isStack(e)) return 1;
+  const FunctionContext& frame = const_cast<CodeGen*>(this)->context();
+  return static_cast<int>(valueOf(e) - frame.frameSize + 1 - stackDepth);
+}
+
+std::string CodeGen::stackSlot(long distance) {
+  if (distance == 0) return "INDF0";
+  loadW(distance);
+  return "PLUSW0";
+}
+
+bool CodeGen::addressInAccessBank(long a) const {
+  return (a >= 0 && a < firstSfr - 0xF00) || (a >= firstSfr && a < 0x1000);
+}
+
+bool CodeGen::inAccessBank(const Centity& e) const {
+  return isGlobal(e) && valueOf(e) != -1 && addressInAccessBank(valueOf(e));
+}
+
+CodeGen::Banked CodeGen::bankedSymbol(const Centity& e, long distance) {
+  Banked result{symbolText(nameOf(e), distance), "0"};
+  if (!inAccessBank(e)) {
+    selectBank(result.symbol);
+    result.access = "1";
+  }
+  return result;
+}
+
+void CodeGen::selectBank(const std::string& symbol) {
+  emitInstruction("movlb HIGH ( " + symbol + " ) ");
+}
+
+// Globals and string literals are loaded by address. A stack entity is reached through
+// getLOCALNEGADDR (FSR1 = FSR0 - W), which takes W; keeping W pushes it around the call.
+void CodeGen::loadPointer(const Centity& e, long distance, bool keepW) {
+  if (hasSymbol(e)) {
+    emitInstruction("ILFSR1 " + symbolText(nameOf(e), distance));
+  } else if (isStack(e)) {
+    if (keepW) {
+      emitInstruction("movwf PREINC0,0");
+      ++stackDepth;
+    }
+    loadW(-distance - stackOffset(e));
+    emitCall("getLOCALNEGADDR");
+    if (keepW) {
+      emitInstruction("movf POSTDEC0,W,0");
+      --stackDepth;
+    }
+  }
+}
+
+void CodeGen::pushConstByte(long v) {
+  const long byte = v & 0xFF;
+  if (byte == 0) {
+    emitInstruction("clrf PREINC0,0");
+  } else if (byte == 0xFF) {
+    emitInstruction("setf PREINC0,0");
+  } else {
+    loadW(byte);
+    emitInstruction("movwf PREINC0,0");
+  }
+}
+
+// The push of the byte moves FSR0 up by one and the post-decrement brings it back
+// before the destination address is formed, so the distance stays the same.
+void CodeGen::storeConstByte(long v, long distance) {
+  const long byte = v & 0xFF;
+  if (byte == 0) {
+    emitInstruction("clrf " + stackSlot(distance) + ",0");
+  } else if (byte == 0xFF) {
+    emitInstruction("setf " + stackSlot(distance) + ",0");
+  } else if (distance == 0) {
+    loadW(byte);
+    emitInstruction("movwf INDF0,0");
+  } else {
+    pushConstByte(byte);
+    emitInstruction("movff POSTDEC0," + stackSlot(distance));
+  }
+}
+
+void CodeGen::storeConstNamed(long v, const std::string& name, bool accessible) {
+  const long byte = v & 0xFF;
+  if (name == "W") {
+    loadW(byte);
+  } else if (name.compare(0, 4, "C18_") != 0 || accessible) {
+    if (byte == 0) {
+      emitInstruction("clrf " + name + ",0");
+    } else if (byte == 0xFF) {
+      emitInstruction("setf " + name + ",0");
+    } else {
+      loadW(byte);
+      emitInstruction("movwf " + name + ",0");
+    }
+  } else if (byte == 0) {
+    selectBank(name);
+    emitInstruction("clrf " + name + ",1");
+  } else if (byte == 0xFF) {
+    selectBank(name);
+    emitInstruction("setf " + name + ",1");
+  } else {
+    loadW(byte);
+    emitInstruction("movff WREG," + name);
+  }
+}
+
+namespace {
+
+void adjustStack(CodeGen& g, long n, const StackStep& step) {
+  if (n <= 0) return;
+  if (n <= kSingleStepLimit) {
+    for (long i = 0; i < n; ++i) g.emitInstruction(step.singleStep);
+    return;
+  }
+  // Two instructions change FSR0: an interrupt between them would push onto a
+  // half-moved stack pointer. Bits 7 and 6 of INTCON are the global enables;
+  // IT_MASK holds the ones to set again.
+  g.emitLine(step.openSection);
+  g.loadW(0x3F, true);
+  g.emitInstruction("andwf INTCON,F,0");
+  g.loadW(n);
+  g.emitInstruction(step.lowWord);
+  g.loadW(n >> 8);
+  g.emitInstruction(step.highWord);
+  g.emitInstruction("movf IT_MASK,W,0");
+  g.wKnown = false;
+  g.emitInstruction("iorwf INTCON,F,0");
+  g.emitLine("; --- end of non interruptible section");
+}
+
+}  // namespace
+
+void CodeGen::reserveStack(long n) { adjustStack(*this, n, kReserve); }
+void CodeGen::releaseStack(long n) { adjustStack(*this, n, kRelease); }
+
+void CodeGen::dropTemporaries(long n) {
+  for (long i = 0; i < n; ++i) {
+    --stackDepth;
+    emitInstruction("movf POSTDEC0,F,0 ; !! CLEAN STACK !!");
+  }
+}
+
+// ---------------------------------------------------------------------------------------
+// Translation of a function
+
+void CodeGen::translate(const CodeList& list) {
+  for (const AbstractInstr& instr : list) translateInstruction(instr);
+}
+
+void CodeGen::translateInstruction(const AbstractInstr& instr) {
+  const int opcode = instr.opcode;
+  const bool untranslated = opcode > op::IBXorTest8 || opcode < 0 || opcode == op::None ||
+                            opcode == op::Deleted || opcode == op::LNot8xxx ||
+                            opcode == op::LNot16xxx;
+  if (untranslated) {
+    emitLine("; <not yet implemented> " + decimalText(opcode));
+    return;
+  }
+  if (translateFrame(instr) || translateDataMovement(instr) || translateArithmetic(instr) ||
+      translateBranch(instr))
+    return;
+  emitLine("; <not yet implemented> " + decimalText(opcode));
+}
+
+bool CodeGen::translateFrame(const AbstractInstr& instr) {
+  switch (instr.opcode) {
+    case op::PutComment:
+      emitComment(instr.text);
+      return true;
+    case op::PutAsm:
+      emitLine(instr.text);
+      wKnown = false;
+      return true;
+    case op::EnterFunction:
+      enterFunction(instr);
+      return true;
+    case op::ExitFunction:
+      exitFunction(instr);
+      return true;
+    case op::MakeLocal:
+      if (!isNone(instr.operand1))
+        for (long i = 0; i < typeSizeOf(instr.operand1); ++i)
+          emitInstruction("movf PREINC0,F,0");
+      return true;
+    case op::RemoveLocals:
+      releaseStack(instr.value);
+      return true;
+    case op::TouchStack:
+      stackDepth += instr.value;
+      return true;
+    case op::CleanStack:
+      dropTemporaries(stackDepth);
+      return true;
+    case op::PutLabel:
+      emitLabel(instr.text);
+      wKnown = false;
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The module of a function opens with its header, an optional origin and its label,
+// in that order, before any code of the body.
+void CodeGen::enterFunction(const AbstractInstr& instr) {
+  const Centity& function = instr.operand1;
+  wKnown = false;
+  const bool unbalanced = stackDepth != 0;
+  stackDepth = 0;
+  if (!function.isNull()) {
+    emitLine("");
+    emitLine(";<+C18_" + nameOf(function) + "> " + function->declarationText());
+    if (valueOf(function) != -1) {
+      emitLine("_OLD_ORG set $");
+      emitInstruction("org 0x" + lowerHex(valueOf(function)));
+    }
+    emitLabel("C18_" + nameOf(function));
+  }
+  // A previous function left its count unbalanced, so its code is wrong. The directives
+  // stand inside this module, where the linker keeps them and the assembler stops.
+  if (unbalanced) {
+    emitInstruction("ERROR \"Internal VORN compiler error: stack not empty at function entry\"");
+    emitInstruction("ERROR \"Please report this problem on the vorn issue tracker\"");
+  }
+  if (function.isNull()) return;
+  if (hasInterruptType(function)) {
+    emitComment("retfie 1 is buggy for some device (see errata docs), ");
+    emitComment("so I prefer to save context in software data stack");
+    // Not counted in stackDepth: the frame of the handler starts above them.
+    for (const char* line : kSaveContext) emitInstruction(line);
+  }
+  reserveStack(instr.value);
+}
+
+// The exit label is reached by every return with whatever W it had, so the cache is
+// forgotten there like at any other label.
+void CodeGen::exitFunction(const AbstractInstr& instr) {
+  const Centity& function = instr.operand1;
+  emitLabel(instr.text);
+  wKnown = false;
+  releaseStack(instr.value);
+  const bool interrupt = !function.isNull() && hasInterruptType(function);
+  if (interrupt) {
+    for (const char* line : kRestoreContext) emitInstruction(line);
+    emitInstruction("retfie 0");
+  } else {
+    emitInstruction("return 0");
+  }
+  if (function.isNull()) return;
+  if (valueOf(function) != -1) emitInstruction("org _OLD_ORG");
+  for (const std::string& symbol : context().referencedSymbols) emitLine(";<?" + symbol + ">");
+  emitLine(";<-> " + function->declarationText());
+}
+
+// ---------------------------------------------------------------------------------------
+// Data modules
+
+void CodeGen::emitDataModule(const Centity& variable) {
+  const std::string symbol = "C18_" + nameOf(variable);
+  std::vector<std::string> items;
+  if (!variable->initializer.isEmpty()) items = variable->initializer.image();
+  const bool fixed = valueOf(variable) != -1;
+  const std::string tag = fixed ? "" : items.empty() ? "|UDATA" : "|IDATA";
+
+  emitLine(";");
+  emitLine(";<+" + symbol + tag + ">");
+  if (fixed) {
+    emitLine(symbol + " equ 0x" + lowerHex(valueOf(variable)));
+  } else {
+    emitInstruction("CBLOCK");
+    emitInstruction(symbol + ":" + decimalText(typeSizeOf(variable)));
+    emitInstruction("ENDC");
+  }
+  constexpr std::size_t kItemsPerLine = 8;
+  for (std::size_t first = 0; first < items.size(); first += kItemsPerLine) {
+    std::string line = ";<= ";
+    for (std::size_t i = first; i < items.size() && i < first + kItemsPerLine; ++i)
+      line += items[i] + " ";
+    emitLine(line + ">");
+  }
+  if (!variable->initializer.isEmpty())
+    for (const std::string& used : variable->initializer.symbolsUsed())
+      emitLine(";<?" + used + ">");
+  emitLine(";<->");
+}
+
+}  // namespace vorn
