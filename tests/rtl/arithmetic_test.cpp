@@ -4,7 +4,7 @@
 
 #include <functional>
 
-#include "tests/rtl/rtl_harness.h"
+#include "tests/rtl/host_math.h"
 
 namespace vorn::rtltest {
 namespace {
@@ -17,22 +17,6 @@ struct BinaryRow {
   Fn fn;
 };
 
-int64_t s(uint64_t v, int bytes) { return signExtend(v, bytes); }
-
-uint64_t divU(uint64_t a, uint64_t b, int n) { return b == 0 ? maskOf(n) : a / b; }
-uint64_t modU(uint64_t a, uint64_t b, int) { return b == 0 ? a : a % b; }
-// Signed: towards zero; by zero the all-ones magnitude with the dividend's sign.
-uint64_t divS(uint64_t a, uint64_t b, int n) {
-  int64_t x = s(a, n), y = s(b, n);
-  if (y == 0) return static_cast<uint64_t>(x < 0 ? 1 : -1);
-  return static_cast<uint64_t>(x / y);  // the minimum by -1 wraps to itself in n bytes
-}
-uint64_t modS(uint64_t a, uint64_t b, int n) {
-  int64_t x = s(a, n), y = s(b, n);
-  if (y == 0) return a;
-  return static_cast<uint64_t>(x % y);
-}
-
 const BinaryRow kRows[] = {
     // routine        bytes  result
     {"add16",         2, [](uint64_t a, uint64_t b, int) { return a + b; }},
@@ -43,7 +27,7 @@ const BinaryRow kRows[] = {
     {"add16x4",       2, [](uint64_t a, uint64_t b, int) { return a + 4 * b; }},
     {"sub16x2",       2, [](uint64_t a, uint64_t b, int) { return a - 2 * b; }},
     {"subptrscale2",  2, [](uint64_t a, uint64_t b, int) {
-       return static_cast<uint64_t>(static_cast<int64_t>(static_cast<int16_t>(a - b)) / 2); }},
+       return uint64_t(signExtend(a - b, 2) / 2); }},  // an odd difference towards zero
     {"mul16",         2, [](uint64_t a, uint64_t b, int) { return a * b; }},
     {"mul32",         4, [](uint64_t a, uint64_t b, int) { return a * b; }},
     {"div8u",         1, divU},

@@ -62,7 +62,7 @@ std::vector<uint8_t> expectedBytes(const CallSpec& s, const Vector& v) {
 std::string benchLibrary(const CallSpec& s, const std::vector<Vector>& vectors) {
   const int observed = observedCount(s);
   std::ostringstream a;
-  a << ";<+C18_main> bench of " << s.routine << "\n"
+  a << ";<+C18_main> bench of " << s.routine << "\n" << s.leadingCode
     << "C18_main\n"
     << "\tmovff\tFSR0L,T_base\n\tmovff\tFSR0H,T_base+1\n"
     << "\tmovlw\t0x81\t\t; Timer1 counts instruction cycles, 16-bit reads\n"
@@ -76,8 +76,11 @@ std::string benchLibrary(const CallSpec& s, const std::vector<Vector>& vectors) 
     << "\tmovlw\tHIGH(" << vectors.size() << ")\n\txorwf\tPRODH,W,0\n\tbnz\tT_go\n"
     << "\tgoto\tT_end\n"
     << "T_go\n"
-    << "\tmovff\tT_base,FSR0L\n\tmovff\tT_base+1,FSR0H\n"
-    << "\tmovlw\t" << hex(kGuardLow) << "\n\tmovwf\tPREINC0,0\n"
+    << "\tmovff\tT_base,FSR0L\n\tmovff\tT_base+1,FSR0H\n";
+  if (s.clearStackAbove)
+    a << "\tmovff\tT_base,FSR2L\n\tmovff\tT_base+1,FSR2H\n\tmovlw\t" << s.clearStackAbove
+      << "\nT_clear\n\tclrf\tPREINC2,0\n\tdecfsz\tWREG,F,0\n\tbra\tT_clear\n";
+  a << "\tmovlw\t" << hex(kGuardLow) << "\n\tmovwf\tPREINC0,0\n"
     << "\tmovlw\t" << hex(kGuardHigh) << "\n\tmovwf\tPREINC0,0\n";
   for (int k = 0; k < s.stackIn; ++k) a << "\ttblrd*+\n\tmovff\tTABLAT,PREINC0\n";
   if (s.pushMemAddress)
@@ -88,7 +91,8 @@ std::string benchLibrary(const CallSpec& s, const std::vector<Vector>& vectors) 
   if (s.pAtMem) {
     a << "\tlfsr\t1,T_mem+" << s.pMemOffset << "\n";
   } else {
-    a << "\tmovff\tT_base,FSR1L\n\tmovff\tT_base+1,FSR1H\n\tmovlw\t" << kPSentinel
+    a << "\tmovff\tT_base,FSR1L\n\tmovff\tT_base+1,FSR1H\n\tmovlw\t"
+      << (s.pAtStack >= 0 ? s.pAtStack : kPSentinel)
       << "\n\taddwf\tFSR1L,F,0\n\tmovlw\t0\n\taddwfc\tFSR1H,F,0\n";
   }
   a << "\tmovff\tFSR1L,T_p0\n\tmovff\tFSR1H,T_p0+1\n";
@@ -255,6 +259,9 @@ BenchResult runBench(const CallSpec& spec, const std::vector<Vector>& vectors) {
     result.firstFailure = static_cast<unsigned>(p.run.value("T_first", 2));
     long overhead = timerOverhead();
     result.cycles = p.run.value("T_max", 2) - overhead;
+    result.slowest = static_cast<unsigned>(p.run.value("T_maxidx", 2));
+    if (!vectors.empty())
+      result.meanCycles = double(p.run.value("T_sum", 4)) / double(vectors.size()) - double(overhead);
     if (result.failures) {
       result.observed = p.run.bytes("T_got", observedCount(spec));
       if (result.firstFailure < vectors.size()) {

@@ -28,6 +28,7 @@ struct CallSpec {
   std::string routine;      // referenced and, unless callText is given, called
   std::string callText;     // the call sequence, default "\tICALL " + routine
   std::string extraCode;    // more code of the test module (functions, case targets)
+  std::string leadingCode;  // code placed before the bench's entry label
   std::vector<std::string> references;  // further ";<?" references of the module
 
   int stackIn = 0;          // operand bytes pushed above the guards, lowest first
@@ -35,8 +36,10 @@ struct CallSpec {
   int r0In = 0;             // R0 .. R0+r0In-1
   int memIn = 0;            // T_mem[0 .. memIn)
   bool prodlIn = false, prodhIn = false;
-  bool pAtMem = false;      // P = T_mem + pMemOffset, else P = base + 0x55
+  bool pAtMem = false;      // P = T_mem + pMemOffset
   int pMemOffset = 0;
+  int pAtStack = -1;        // else P = base + pAtStack when >= 0, else P = base + 0x55
+  int clearStackAbove = 0;  // bytes above base cleared before every vector
   bool fsr2AtMem = false;   // FSR2 = T_mem + fsr2MemOffset
   int fsr2MemOffset = 32;
   bool wIn = false;         // W loaded last, right before the call
@@ -75,7 +78,9 @@ struct BenchResult {
   std::vector<uint8_t> observed;  // of the first failing vector
   std::vector<uint8_t> expected;
   std::string label;              // of the first failing vector
-  uint64_t cycles = 0;
+  uint64_t cycles = 0;          // the most cycles one call took (call and return included)
+  unsigned slowest = 0;         // the vector that took them
+  double meanCycles = 0;        // over all vectors
   std::string report() const;   // a readable summary for a failed expectation
 };
 

@@ -1,0 +1,149 @@
+// One-operand routines on the top of the stack (conversions, negation, logical not,
+// fixed shifts, clearing) and the shifts by a count in W, against the host.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/rtl/host_math.h"
+
+namespace vorn::rtltest {
+namespace {
+
+struct UnaryRow {
+  const char* routine;
+  int in, out;     // bytes on top before and after
+  bool keepsW;     // W must come back unchanged
+  std::function<uint64_t(uint64_t a)> fn;
+};
+
+const UnaryRow kUnary[] = {
+    // routine       in out keepsW  result
+    {"cast8_16",      1, 2, false, [](uint64_t a) { return uint64_t(signExtend(a, 1)); }},
+    {"cast8_32",      1, 4, false, [](uint64_t a) { return uint64_t(signExtend(a, 1)); }},
+    {"cast16_32",     2, 4, false, [](uint64_t a) { return uint64_t(signExtend(a, 2)); }},
+    {"clr16",         2, 2, true,  [](uint64_t) { return uint64_t(0); }},
+    {"clr32",         4, 4, true,  [](uint64_t) { return uint64_t(0); }},
+    {"rshift16b8",    2, 2, true,  [](uint64_t a) { return uint64_t(signExtend(a, 2) >> 8); }},
+    {"rshift16b16",   2, 2, false, [](uint64_t a) { return uint64_t(signExtend(a, 2) >> 15); }},
+    {"neg8",          1, 1, false, [](uint64_t a) { return -a; }},
+    {"neg16",         2, 2, false, [](uint64_t a) { return -a; }},
+    {"neg32",         4, 4, false, [](uint64_t a) { return -a; }},
+    {"lnot8",         1, 1, false, [](uint64_t a) { return uint64_t(a == 0); }},
+    {"lnot16",        2, 2, false, [](uint64_t a) { return uint64_t(a == 0); }},
+    {"lnot32",        4, 4, false, [](uint64_t a) { return uint64_t(a == 0); }},
+    {"lshift32ub8",   4, 4, false, [](uint64_t a) { return a << 8; }},
+    {"lshift32ub16",  4, 4, false, [](uint64_t a) { return a << 16; }},
+    {"lshift32ub24",  4, 4, false, [](uint64_t a) { return a << 24; }},
+    {"rshift32ub8",   4, 4, false, [](uint64_t a) { return a >> 8; }},
+    {"rshift32ub16",  4, 4, false, [](uint64_t a) { return a >> 16; }},
+    {"rshift32ub24",  4, 4, false, [](uint64_t a) { return a >> 24; }},
+};
+
+void PrintTo(const UnaryRow& row, std::ostream* out) { *out << row.routine; }
+
+class UnaryRoutine : public ::testing::TestWithParam<UnaryRow> {};
+
+TEST_P(UnaryRoutine, MatchesTheHostOverEdgeAndRandomValues) {
+  if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
+  const UnaryRow& row = GetParam();
+  CallSpec spec;
+  spec.routine = row.routine;
+  spec.stackIn = row.in;
+  spec.stackOut = row.out;
+  spec.stackChange = row.out - row.in;
+  spec.wIn = true;          // a different W for every vector
+  spec.wOut = row.keepsW;   // observed where the caller relies on it
+  int k = 0;
+  std::vector<Vector> vectors;
+  for (uint32_t a : operandValues(row.in, 300, 100 + row.in)) {
+    Vector v;
+    append(v.inputs, itemsOf(a, row.in));
+    uint8_t w = static_cast<uint8_t>(k++ * 37 + 5);
+    append(v.inputs, itemsOf(w, 1));
+    v.stack = bytesOf(row.fn(a), row.out);
+    v.w = w;
+    v.label = "top=" + std::to_string(a) + " W=" + std::to_string(w);
+    vectors.push_back(v);
+  }
+  BenchResult result = runBench(spec, vectors);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  EXPECT_EQ(result.failures, 0u) << row.routine << ": " << result.report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rtl, UnaryRoutine, ::testing::ValuesIn(kUnary),
+                         [](const auto& info) { return std::string(info.param.routine); });
+
+TEST(RtlUnary, R0x4ScalesR0InPlace) {
+  if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
+  CallSpec spec;
+  spec.routine = "R0x4";
+  spec.r0In = 2;
+  spec.r0Out = 2;
+  std::vector<Vector> vectors;
+  for (uint32_t a : operandValues(2, 200, 44)) {
+    Vector v;
+    v.inputs = itemsOf(a, 2);
+    v.r0 = bytesOf(a * 4, 2);
+    v.label = "R=" + std::to_string(a);
+    vectors.push_back(v);
+  }
+  BenchResult result = runBench(spec, vectors);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  EXPECT_EQ(result.failures, 0u) << result.report();
+}
+
+struct ShiftRow {
+  const char* routine;
+  int bytes;
+  char kind;  // 'l' left, 'r' right with zeros, 's' right with the sign
+};
+
+const ShiftRow kShifts[] = {
+    {"lshift8u", 1, 'l'},  {"lshift16u", 2, 'l'},  {"lshift32u", 4, 'l'},
+    {"rshift8u", 1, 'r'},  {"rshift16u", 2, 'r'},  {"rshift32u", 4, 'r'},
+    {"rshift8", 1, 's'},   {"rshift16", 2, 's'},   {"rshift32", 4, 's'},
+};
+
+// Counts 0 .. width + 2 and a few large ones, each with a dozen operands.
+std::vector<std::pair<uint32_t, unsigned>> shiftCases(int bytes) {
+  std::vector<uint32_t> values = operandValues(bytes, 60, 300 + bytes);
+  std::vector<unsigned> counts;
+  for (unsigned c = 0; c <= 8u * bytes + 2; ++c) counts.push_back(c);
+  for (unsigned c : {40u, 64u, 127u, 128u, 200u, 255u}) counts.push_back(c);
+  std::vector<std::pair<uint32_t, unsigned>> out;
+  size_t next = 0;
+  for (unsigned c : counts)
+    for (int k = 0; k < 12; ++k) out.push_back({values[next++ % values.size()], c});
+  return out;
+}
+
+void PrintTo(const ShiftRow& row, std::ostream* out) { *out << row.routine; }
+
+class ShiftRoutine : public ::testing::TestWithParam<ShiftRow> {};
+
+TEST_P(ShiftRoutine, ShiftsTheTopByTheCountInW) {
+  if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
+  const ShiftRow& row = GetParam();
+  CallSpec spec;
+  spec.routine = row.routine;
+  spec.stackIn = spec.stackOut = row.bytes;
+  spec.wIn = true;
+  std::vector<Vector> vectors;
+  for (auto [a, c] : shiftCases(row.bytes)) {
+    Vector v;
+    append(v.inputs, itemsOf(a, row.bytes));
+    append(v.inputs, itemsOf(c, 1));
+    v.stack = bytesOf(shifted(a, c, row.bytes, row.kind), row.bytes);
+    v.label = "top=" + std::to_string(a) + " W=" + std::to_string(c);
+    vectors.push_back(v);
+  }
+  BenchResult result = runBench(spec, vectors);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  EXPECT_EQ(result.failures, 0u) << row.routine << ": " << result.report();
+}
+
+INSTANTIATE_TEST_SUITE_P(Rtl, ShiftRoutine, ::testing::ValuesIn(kShifts),
+                         [](const auto& info) { return std::string(info.param.routine); });
+
+}  // namespace
+}  // namespace vorn::rtltest
