@@ -149,9 +149,9 @@ std::string benchLibrary(const CallSpec& s, const std::vector<Vector>& vectors) 
     << "\tgoto\tT_loop\n"
     << "T_end\n\tmovlw\t1\n\tmovff\tWREG,T_done\n"
     << "\tmovff\tT_base,FSR0L\n\tmovff\tT_base+1,FSR0H\n\treturn\t0\n"
-    // PRODL:PRODH - base -> two observed bytes
+    // PRODL:PRODH - base, modulo 4096 (12-bit addresses) -> two observed bytes
     << "T_rel\n\tmovff\tT_base,WREG\n\tsubwf\tPRODL,F,0\n\tmovff\tT_base+1,WREG\n"
-    << "\tsubwfb\tPRODH,F,0\n\tmovff\tPRODL,POSTINC2\n\tmovff\tPRODH,POSTINC2\n\treturn\t0\n"
+    << "\tsubwfb\tPRODH,W,0\n\tandlw\t0x0f\n\tmovff\tPRODL,POSTINC2\n\tmovwf\tPOSTINC2,0\n\treturn\t0\n"
     // a mismatch: count it, keep the first one
     << "T_fail\n\tmovff\tT_fails,PRODL\n\tmovff\tT_fails+1,PRODH\n"
     << "\tmovf\tPRODL,W,0\n\tiorwf\tPRODH,W,0\n\tbnz\tT_count\n"

@@ -8,7 +8,7 @@
 // (stack bytes, R0 bytes, a memory block, PRODL, PRODH, P, W), writes the call, and
 // then gathers what the routine left into one block of observed bytes:
 //
-//   FSR0 - base (2 bytes), the guards and the stack bytes above them, P (2 bytes,
+//   FSR0 - base (2 bytes; differences of addresses are taken modulo 4096), the guards and the stack bytes above them, P (2 bytes,
 //   relative to its value before the call or to base), R0 bytes or R0:R0+1 - base, W,
 //   and a window of the memory block T_mem.
 //

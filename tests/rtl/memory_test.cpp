@@ -1,0 +1,350 @@
+// Frame addresses, block moves, indirect calls and jump tables: the routines that move
+// bytes between the stack, memory and R, or transfer control.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/rtl/host_math.h"
+
+namespace vorn::rtltest {
+namespace {
+
+std::vector<uint8_t> randomBytes(int count, uint32_t seed) {
+  std::mt19937 random(seed);
+  std::vector<uint8_t> out;
+  for (int k = 0; k < count; ++k) out.push_back(static_cast<uint8_t>(random()));
+  return out;
+}
+
+std::vector<std::string> items(const std::vector<uint8_t>& bytes) {
+  std::vector<std::string> out;
+  for (uint8_t b : bytes) append(out, itemsOf(b, 1));
+  return out;
+}
+
+void expectBench(const CallSpec& spec, const std::vector<Vector>& vectors) {
+  BenchResult result = runBench(spec, vectors);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  EXPECT_EQ(result.failures, 0u) << spec.routine << ": " << result.report();
+}
+
+// FSR0 is base + 2 at the call (the two guards); addresses are observed minus base,
+// modulo 4096 (FSRs hold 12-bit addresses).
+class FrameAddress : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
+  }
+};
+
+TEST_F(FrameAddress, GetLocalNegAddrSetsPBelowTheTop) {
+  CallSpec spec;
+  spec.routine = "getLOCALNEGADDR";
+  spec.wIn = true;
+  spec.pRelativeToBase = true;
+  std::vector<Vector> vectors;
+  for (int d = 0; d < 256; ++d) {
+    Vector v;
+    v.inputs = itemsOf(d, 1);
+    v.p = (2 - d) & 0xfff;
+    v.label = "W=" + std::to_string(d);
+    vectors.push_back(v);
+  }
+  expectBench(spec, vectors);
+}
+
+TEST_F(FrameAddress, PushLocalNegAddrPushesTheAddressTakenBeforeThePush) {
+  CallSpec spec;
+  spec.routine = "pushLOCALNEGADDR";
+  spec.wIn = true;
+  spec.stackOut = 2;
+  spec.stackChange = 2;
+  spec.stackTopIsAddress = true;
+  std::vector<Vector> vectors;
+  for (int d = 0; d < 256; ++d) {
+    Vector v;
+    v.inputs = itemsOf(d, 1);
+    v.stack = bytesOf(uint64_t(2 - d) & 0xfff, 2);
+    v.label = "W=" + std::to_string(d);
+    vectors.push_back(v);
+  }
+  expectBench(spec, vectors);
+}
+
+TEST_F(FrameAddress, MovLocalAddrToR0AddsTheSignedDistance) {
+  CallSpec spec;
+  spec.routine = "movLOCALADDRtoR0";
+  spec.wIn = true;
+  spec.r0IsAddress = true;
+  std::vector<Vector> vectors;
+  for (int d = 0; d < 256; ++d) {
+    Vector v;
+    v.inputs = itemsOf(d, 1);
+    v.r0Address = (2 + static_cast<int8_t>(d)) & 0xfff;
+    v.label = "W=" + std::to_string(d);
+    vectors.push_back(v);
+  }
+  expectBench(spec, vectors);
+}
+
+class BlockMove : public FrameAddress {};
+
+const int kBlock = 40;  // bytes of stack or memory the block tests work in
+
+TEST_F(BlockMove, PushSmallBlockPushesWBytesFromP) {
+  CallSpec spec;
+  spec.routine = "pushSmallBlock";
+  spec.memIn = kBlock;
+  spec.pAtMem = true;
+  spec.wIn = true;
+  spec.clearStackAbove = kBlock + 8;
+  spec.stackOut = kBlock;
+  std::vector<Vector> vectors;
+  for (int count = 0; count <= kBlock; ++count) {
+    std::vector<uint8_t> mem = randomBytes(kBlock, 10 + count);
+    Vector v;
+    v.inputs = items(mem);
+    append(v.inputs, itemsOf(count, 1));
+    v.fsr0 = 2 + count;
+    v.fsr0Set = true;
+    v.stack.assign(kBlock, 0);
+    std::copy(mem.begin(), mem.begin() + count, v.stack.begin());
+    v.label = "W=" + std::to_string(count);
+    vectors.push_back(v);
+  }
+  expectBench(spec, vectors);
+}
+
+TEST_F(BlockMove, PopSmallBlockPopsWBytesToPTopByteHighest) {
+  CallSpec spec;
+  spec.routine = "popSmallBlock";
+  spec.stackIn = spec.stackOut = kBlock;
+  spec.memIn = spec.memOutCount = kBlock + 2;
+  spec.pAtMem = true;
+  spec.pMemOffset = 1;
+  spec.wIn = true;
+  std::vector<Vector> vectors;
+  for (int count = 0; count <= kBlock; ++count) {
+    std::vector<uint8_t> stack = randomBytes(kBlock, 20 + count);
+    std::vector<uint8_t> mem = randomBytes(kBlock + 2, 30 + count);
+    Vector v;
+    v.inputs = items(stack);
+    append(v.inputs, items(mem));
+    append(v.inputs, itemsOf(count, 1));
+    v.fsr0 = 2 + kBlock - count;
+    v.fsr0Set = true;
+    v.stack = stack;  // popped bytes stay in RAM above the new top
+    v.mem = mem;
+    std::copy(stack.end() - count, stack.end(), v.mem.begin() + 1);
+    v.label = "W=" + std::to_string(count);
+    vectors.push_back(v);
+  }
+  expectBench(spec, vectors);
+}
+
+TEST_F(BlockMove, MovSmallBlockCopiesWBytesFromPToFsr2) {
+  CallSpec spec;
+  spec.routine = "movSmallBlock";
+  spec.memIn = spec.memOutCount = 96;
+  spec.pAtMem = true;
+  spec.fsr2AtMem = true;
+  spec.fsr2MemOffset = 48;
+  spec.wIn = true;
+  std::vector<Vector> vectors;
+  for (int count = 0; count <= kBlock; ++count) {
+    std::vector<uint8_t> mem = randomBytes(96, 40 + count);
+    Vector v;
+    v.inputs = items(mem);
+    append(v.inputs, itemsOf(count, 1));
+    v.mem = mem;
+    std::copy(mem.begin(), mem.begin() + count, v.mem.begin() + 48);
+    v.label = "W=" + std::to_string(count);
+    vectors.push_back(v);
+  }
+  expectBench(spec, vectors);
+}
+
+// (first byte, count) of a range inside the kBlock pushed bytes, several of each count.
+std::vector<std::pair<int, int>> ranges() {
+  std::vector<std::pair<int, int>> out;
+  std::mt19937 random(55);
+  for (int count = 0; count <= kBlock; ++count)
+    for (int k = 0; k < 3; ++k) out.push_back({int(random() % (kBlock - count + 1)), count});
+  return out;
+}
+
+// The pushed byte i lies at base + 3 + i; FSR0 is base + 2 + kBlock at the call.
+int distanceOf(int i) { return i - (kBlock - 1); }
+
+TEST_F(BlockMove, MovSmallBlockFromStackCopiesPRODLBytesToP) {
+  CallSpec spec;
+  spec.routine = "movSmallBlockFromStack";
+  spec.stackIn = spec.stackOut = kBlock;
+  spec.memIn = spec.memOutCount = kBlock + 2;
+  spec.pAtMem = true;
+  spec.pMemOffset = 1;
+  spec.prodlIn = spec.wIn = true;
+  std::vector<Vector> vectors;
+  int n = 0;
+  for (auto [first, count] : ranges()) {
+    std::vector<uint8_t> stack = randomBytes(kBlock, 100 + n), mem = randomBytes(kBlock + 2, 200 + n++);
+    Vector v;
+    v.inputs = items(stack);
+    append(v.inputs, items(mem));
+    append(v.inputs, itemsOf(count, 1));
+    append(v.inputs, itemsOf(uint8_t(distanceOf(first)), 1));
+    v.stack = stack;
+    v.mem = mem;
+    std::copy(stack.begin() + first, stack.begin() + first + count, v.mem.begin() + 1);
+    v.label = "first=" + std::to_string(first) + " count=" + std::to_string(count);
+    vectors.push_back(v);
+  }
+  expectBench(spec, vectors);
+}
+
+TEST_F(BlockMove, MovSmallBlockToStackCopiesPRODLBytesFromP) {
+  CallSpec spec;
+  spec.routine = "movSmallBlockToStack";
+  spec.stackIn = spec.stackOut = kBlock;
+  spec.memIn = spec.memOutCount = kBlock + 2;
+  spec.pAtMem = true;
+  spec.pMemOffset = 1;
+  spec.prodlIn = spec.wIn = true;
+  std::vector<Vector> vectors;
+  int n = 0;
+  for (auto [first, count] : ranges()) {
+    std::vector<uint8_t> stack = randomBytes(kBlock, 300 + n), mem = randomBytes(kBlock + 2, 400 + n++);
+    Vector v;
+    v.inputs = items(stack);
+    append(v.inputs, items(mem));
+    append(v.inputs, itemsOf(count, 1));
+    append(v.inputs, itemsOf(uint8_t(distanceOf(first)), 1));
+    v.stack = stack;
+    std::copy(mem.begin() + 1, mem.begin() + 1 + count, v.stack.begin() + first);
+    v.mem = mem;
+    v.label = "first=" + std::to_string(first) + " count=" + std::to_string(count);
+    vectors.push_back(v);
+  }
+  expectBench(spec, vectors);
+}
+
+TEST_F(BlockMove, MovSmallBlockFromStackToStackKeepsP) {
+  CallSpec spec;
+  spec.routine = "movSmallBlockFromStackToStack";
+  spec.stackIn = spec.stackOut = kBlock;
+  spec.prodlIn = spec.prodhIn = spec.wIn = true;
+  std::vector<Vector> vectors;
+  std::mt19937 random(66);
+  for (int count = 0; count <= kBlock / 2; ++count) {
+    for (int k = 0; k < 6; ++k) {
+      // two disjoint ranges of count bytes: source and destination in either order
+      int gap = kBlock - 2 * count;
+      int a = int(random() % (gap + 1)), b = a + count + int(random() % (gap - a + 1));
+      int source = k % 2 ? a : b, destination = k % 2 ? b : a;
+      std::vector<uint8_t> stack = randomBytes(kBlock, 500 + 10 * count + k);
+      Vector v;
+      v.inputs = items(stack);
+      append(v.inputs, itemsOf(count, 1));
+      append(v.inputs, itemsOf(uint8_t(-distanceOf(destination)), 1));
+      append(v.inputs, itemsOf(uint8_t(distanceOf(source)), 1));
+      v.stack = stack;
+      std::copy(stack.begin() + source, stack.begin() + source + count,
+                v.stack.begin() + destination);
+      v.label = "source=" + std::to_string(source) + " destination=" +
+                std::to_string(destination) + " count=" + std::to_string(count);
+      vectors.push_back(v);
+    }
+  }
+  expectBench(spec, vectors);
+}
+
+TEST_F(BlockMove, IndirectNReplacesTheAddressByTheBytesAndReturnsWZero) {
+  CallSpec spec;
+  spec.routine = "indirectN";
+  spec.memIn = kBlock;
+  spec.pushMemAddress = true;
+  spec.wIn = spec.wOut = true;
+  spec.clearStackAbove = kBlock + 8;
+  spec.stackOut = kBlock;
+  std::vector<Vector> vectors;
+  for (int count = 2; count <= kBlock; ++count) {
+    std::vector<uint8_t> mem = randomBytes(kBlock, 600 + count);
+    Vector v;
+    v.inputs = items(mem);
+    append(v.inputs, itemsOf(count, 1));
+    v.fsr0 = 2 + count;
+    v.fsr0Set = true;
+    v.stack.assign(kBlock, 0);
+    std::copy(mem.begin(), mem.begin() + count, v.stack.begin());
+    v.w = 0;
+    v.label = "W=" + std::to_string(count);
+    vectors.push_back(v);
+  }
+  expectBench(spec, vectors);
+}
+
+class Transfer : public FrameAddress {};
+
+// Four functions that read their one-byte argument at the top of the stack.
+TEST_F(Transfer, IndirectCallPopsTheAddressAndCallsTheFunction) {
+  CallSpec spec;
+  spec.routine = "indirect_call";
+  spec.stackIn = 3;  // the argument, then the function's address
+  spec.stackOut = 1;
+  spec.stackChange = -2;
+  spec.r0Out = 2;
+  for (int f = 0; f < 4; ++f)
+    spec.extraCode += "T_fn" + std::to_string(f) + "\n\tmovf\tINDF0,W,0\n\taddlw\t" +
+                      std::to_string(50 * f + 1) + "\n\tmovwf\tR0,0\n\tmovlw\t" +
+                      std::to_string(f) + "\n\tmovwf\tR0+1,0\n\treturn\t0\n";
+  std::vector<Vector> vectors;
+  for (int k = 0; k < 64; ++k) {
+    int f = k % 4;
+    uint8_t arg = static_cast<uint8_t>(k * 41);
+    Vector v;
+    v.inputs = itemsOf(arg, 1);
+    v.inputs.push_back("LOW(T_fn" + std::to_string(f) + ")");
+    v.inputs.push_back("HIGH(T_fn" + std::to_string(f) + ")");
+    v.stack = {arg};
+    v.r0 = {static_cast<uint8_t>(arg + 50 * f + 1), static_cast<uint8_t>(f)};
+    v.label = "function " + std::to_string(f) + " argument " + std::to_string(arg);
+    vectors.push_back(v);
+  }
+  expectBench(spec, vectors);
+}
+
+// A table of 200 entries (W * 2 needs 9 bits); the case code stores its number and
+// its complement in R0 and returns to the bench. With `relative`, half of the cases
+// lie before the table, at negative distances.
+void tableJumpBench(bool relative) {
+  const int kCases = 200;
+  CallSpec spec;
+  spec.routine = relative ? "tableJump" : "tableJump16";
+  spec.wIn = true;
+  spec.r0Out = 2;
+  spec.callText = "\tICALL\t" + spec.routine + "\n" + (relative ? "T_table\n" : "");
+  for (int k = 0; k < kCases; ++k) {
+    std::string label = "T_case" + std::to_string(k);
+    spec.callText += "\tdw\t" + label + (relative ? " - T_table" : "") + "\n";
+    std::string body = label + "\n\tmovlw\t" + std::to_string(k) + "\n\tmovwf\tR0,0\n\tmovlw\t" +
+                       std::to_string(255 - k) + "\n\tmovwf\tR0+1,0\n\tgoto\tT_callend\n";
+    (relative && k % 2 ? spec.leadingCode : spec.extraCode) += body;
+  }
+  std::vector<Vector> vectors;
+  for (int k = 0; k < kCases; ++k) {
+    int index = (k * 73) % kCases;
+    Vector v;
+    v.inputs = itemsOf(index, 1);
+    v.r0 = {static_cast<uint8_t>(index), static_cast<uint8_t>(255 - index)};
+    v.label = "W=" + std::to_string(index);
+    vectors.push_back(v);
+  }
+  expectBench(spec, vectors);
+}
+
+TEST_F(Transfer, TableJump16GoesToTheAbsoluteEntryAndKeepsTblptr) { tableJumpBench(false); }
+
+TEST_F(Transfer, TableJumpGoesToTheRelativeEntryAndKeepsTblptr) { tableJumpBench(true); }
+
+}  // namespace
+}  // namespace vorn::rtltest
