@@ -9,9 +9,6 @@
 namespace vorn::testing {
 namespace {
 
-constexpr int U = kWUnknown;
-constexpr int any = kWAny;
-
 TEST(CodeGenArithmetic, TopOfStackBySize) {
   Harness h;
   struct Row {

@@ -10,9 +10,6 @@
 namespace vorn::testing {
 namespace {
 
-constexpr int U = kWUnknown;
-constexpr int any = kWAny;
-
 TEST(CodeGenDataMovement, PushAndPop) {
   Harness h;
   Operands& o = h.ops;

@@ -61,6 +61,8 @@ struct Operands {
 constexpr int kFrameSize = 16;
 constexpr int kWUnknown = -1;  // W-cache states in golden rows
 constexpr int kWAny = -2;      // not checked
+constexpr int U = kWUnknown;   // short forms for the rows
+constexpr int any = kWAny;
 
 inline AbstractInstr sized(int opcode, int n, const Centity& e = 0, int k = 0) {
   return AbstractInstr::makeSized(n, opcode, e, k);

@@ -1,0 +1,206 @@
+// Switch dispatch: the search for dense runs, the compare chain, the jump tables in both
+// forms, and the dispatch of values that leave no gap for a table.
+#include <gtest/gtest.h>
+
+#include "codegen/switch_dispatch.h"
+#include "tests/codegen/harness.h"
+
+namespace vorn::testing {
+namespace {
+
+CaseTable tableOf(const std::vector<int>& values) {
+  CaseTable present;
+  for (int v : values) present[((v % 256) + 256) % 256] = v;
+  return present;
+}
+
+std::vector<int> range(int from, int to, int step = 1) {
+  std::vector<int> values;
+  for (int v = from; v <= to; v += step) values.push_back(v);
+  return values;
+}
+
+std::vector<int> joined(std::vector<int> a, const std::vector<int>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(CodeGenSwitch, FindDenseRange) {
+  struct Row {
+    const char* what;
+    std::vector<int> values;
+    int count, start;
+  };
+  const std::vector<Row> rows = {
+      {"nothing", {}, 0, 0},
+      {"one value", {40}, 1, 40},
+      {"nine in a row", range(10, 18), 9, 10},
+      {"the longest run wins", joined(range(10, 18), range(30, 50)), 21, 30},
+      {"the first of equal runs wins", joined(range(100, 108), range(0, 8)), 9, 0},
+      {"gaps of seven stay in the run", {0, 8, 16}, 17, 0},
+      {"a gap of eight ends the run", {0, 9}, 1, 0},
+      {"a run across 255 and 0", joined(range(250, 255), range(0, 4)), 11, 250},
+      {"no gap of eight anywhere", range(0, 254, 2), 0, 0},
+      {"the eighth absent entry is entry 1", joined({0}, range(9, 255)), 256, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const DenseRange found = findDenseRange(tableOf(row.values));
+    EXPECT_EQ(found.count, row.count);
+    EXPECT_EQ(found.start, row.start);
+  }
+}
+
+const char* const P = "L18_f_2_case";
+
+std::vector<std::string> dispatch(Harness& h, const std::string& caseList) {
+  h.context.caseLabels.clear();
+  h.context.pushCaseLabel(P);
+  h.setW(5);
+  h.take();
+  h.gen.translateInstruction(texted(op::GotoCaseLabel, caseList));
+  if (!caseList.empty()) {
+    EXPECT_FALSE(h.gen.wKnown) << "the end of a dispatch forgets W";
+  }
+  std::vector<std::string> lines;
+  std::string text = h.take(), line;
+  for (char c : text) {
+    if (c != '\n') {
+      line += c;
+      continue;
+    }
+    lines.push_back(line[0] == '\t' ? line.substr(1) : ">" + line);
+    line.clear();
+  }
+  return lines;
+}
+
+std::string label(const std::string& suffix) { return std::string(P) + "_" + suffix; }
+
+std::string caseList(const std::vector<int>& values) {
+  std::string text;
+  for (int v : values) text += (text.empty() ? "" : " ") + std::to_string(v);
+  return text;
+}
+
+TEST(CodeGenSwitch, CompareChain) {
+  Harness h;
+  struct Row {
+    const char* what;
+    const char* list;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Row> rows = {
+      {"empty list", "", {}},
+      {"first case falls into the body", "5 7 1000000000",
+       {"addlw 249", "IBZ " + label("7"), "addlw 2", "IBNZ " + label("default")}},
+      {"a difference of one is a dcfsnz", "1000000000 3 4",
+       {"addlw 253", "IBZ " + label("3"), "dcfsnz WREG, F, 0", "IBRA " + label("4")}},
+      {"only the value 1", "1", {"decfsz WREG, F, 0", "IBRA " + label("default")}},
+      {"the first case one below the last", "6 7", {"addlw 249", "IBZ " + label("7"), "incfsz WREG, F, 0",
+                                                   "IBRA " + label("default")}},
+      {"the first case equal to the total", "0", {"addlw 0", "IBNZ " + label("default")}},
+      {"the chain is sorted", "9 30 1 1000000000 20",
+       {"dcfsnz WREG, F, 0", "IBRA " + label("1"), "addlw 237", "IBZ " + label("20"), "addlw 246",
+        "IBZ " + label("30"), "addlw 21", "IBNZ " + label("default")}},
+      {"a piece that is not a number counts as 0", "x 2", {"addlw 254", "IBZ " + label("2"), "addlw 2",
+                                                          "IBNZ " + label("default")}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(dispatch(h, row.list), row.lines);
+  }
+}
+
+std::vector<std::string> entries(const std::vector<std::string>& targets, const std::string& relativeTo = "") {
+  std::vector<std::string> lines;
+  for (const std::string& t : targets)
+    lines.push_back("dw    " + label(t) + (relativeTo.empty() ? "" : " - " + relativeTo));
+  return lines;
+}
+
+std::vector<std::string> concat(std::initializer_list<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+TEST(CodeGenSwitch, EightValuesBuildNoTable) {
+  Harness h;
+  std::vector<std::string> chain;
+  for (int v = 1; v <= 8; ++v) {
+    chain.push_back("dcfsnz WREG, F, 0");
+    chain.push_back("IBRA " + label(std::to_string(v)));
+  }
+  chain.push_back("IBRA " + label("default"));
+  EXPECT_EQ(dispatch(h, "1 2 3 4 5 6 7 8"), chain);
+}
+
+TEST(CodeGenSwitch, OneTableBothForms) {
+  Harness h;
+  const std::vector<std::string> targets = {"10", "11", "12", "13", "14", "15", "16", "17", "18"};
+  const std::string list = "1000000000 " + caseList(range(10, 18));
+  EXPECT_EQ(dispatch(h, list),
+            concat({{"addlw 246", "addlw 247", "IBC   " + label("default"), "addlw 9", "ICALL tableJump16"},
+                    entries(targets)}));
+  EXPECT_TRUE(h.context.referencedSymbols.count("tableJump16"));
+
+  driver().programMemorySize = 65537;
+  const std::string table = label("table_1");
+  EXPECT_EQ(dispatch(h, list),
+            concat({{"addlw 246", "addlw 247", "IBC   " + label("default"), "addlw 9", "ICALL tableJump",
+                     ">" + table},
+                    entries(targets, table)}));
+  driver().programMemorySize = 65536;
+}
+
+TEST(CodeGenSwitch, AbsentEntriesOfATableGoToDefault) {
+  Harness h;
+  EXPECT_EQ(dispatch(h, "10 11 12 14 15 16 17 18 19"),
+            concat({{"addlw 246", "addlw 246", "IBC   " + label("default"), "addlw 10", "ICALL tableJump16"},
+                    entries({"10", "11", "12", "default", "14", "15", "16", "17", "18", "19"})}));
+}
+
+// Values outside a table fail its range check with W reduced by the end of its run,
+// and go on to the next table, then to the chain of what is left.
+TEST(CodeGenSwitch, TwoTablesThenTheChain) {
+  Harness h;
+  std::vector<std::string> first, second;
+  for (int v = 0; v <= 8; ++v) first.push_back(std::to_string(v));
+  for (int v = 100; v <= 108; ++v) second.push_back(std::to_string(v));
+  EXPECT_EQ(dispatch(h, caseList(joined(joined(range(0, 8), range(100, 108)), {200}))),
+            concat({{"addlw 247", "IBC   " + label("next_1"), "addlw 9", "ICALL tableJump16"},
+                    entries(first),
+                    {">" + label("next_1"), "addlw 165", "addlw 247", "IBC   " + label("next_2"), "addlw 9",
+                     "ICALL tableJump16"},
+                    entries(second),
+                    {">" + label("next_2"), "addlw 165", "IBZ " + label("200"), "IBRA " + label("default")}}));
+}
+
+TEST(CodeGenSwitch, NoGapForATableFallsBackToTheChain) {
+  Harness h;
+  const std::vector<std::string> lines = dispatch(h, caseList(range(0, 254, 2)));
+  ASSERT_EQ(lines.size(), 2u * 128 + 1);
+  EXPECT_EQ(lines[0], "addlw 0");
+  EXPECT_EQ(lines[1], "IBZ " + label("0"));
+  EXPECT_EQ(lines[2], "addlw 254");
+  EXPECT_EQ(lines[3], "IBZ " + label("2"));
+  EXPECT_EQ(lines[254], "addlw 254");
+  EXPECT_EQ(lines[255], "IBZ " + label("254"));
+  EXPECT_EQ(lines[256], "IBRA " + label("default"));
+}
+
+TEST(CodeGenSwitch, AWholeCircleTableHasNoRangeCheck) {
+  Harness h;
+  const std::vector<std::string> lines = dispatch(h, caseList(joined({0}, range(9, 255))));
+  ASSERT_EQ(lines.size(), 1u + 256);
+  EXPECT_EQ(lines[0], "ICALL tableJump16");
+  EXPECT_EQ(lines[1], "dw    " + label("0"));
+  EXPECT_EQ(lines[2], "dw    " + label("default"));
+  EXPECT_EQ(lines[9], "dw    " + label("default"));
+  EXPECT_EQ(lines[10], "dw    " + label("9"));
+  EXPECT_EQ(lines[256], "dw    " + label("255"));
+}
+
+}  // namespace
+}  // namespace vorn::testing
