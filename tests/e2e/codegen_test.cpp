@@ -6,19 +6,21 @@
 #include <sstream>
 
 #include "amc/code_list.h"
-#include "codegen/code_gen.h"
-#include "codegen/function_context.h"
-#include "driver/compiler_driver.h"
-#include "semantic/symbol_table.h"
+#include "tests/codegen/harness.h"
 #include "tests/support/testing.h"
 #include "tools/sim/simulator.h"
 
 namespace vorn {
 namespace {
 
-Ctype typeOf(uint32_t kind) { return Ctype::make(kind); }
+using testing::full;
+using testing::immediate;
+using testing::sized;
+using testing::texted;
+using testing::typeOf;
+
 Centity global(const std::string& name, uint32_t kind, int32_t initial, bool initialised = true) {
-  Centity e = Centity::make(name, entityGlobal, -1, typeOf(kind));
+  Centity e = testing::global(name, typeOf(kind));
   if (initialised) e->initializer = Initializer::makeNumber(initial, e->sizeInBytes());
   return e;
 }
@@ -27,25 +29,12 @@ Centity local(const std::string& name, uint32_t kind, int32_t offset, int32_t en
   return Centity::make(name, entityKind, offset, typeOf(kind));
 }
 Centity function(const std::string& name) {
-  return Centity::make(name, entityGlobal, -1, Ctype::derive(kindFunction, typeOf(kindChar)));
+  return testing::global(name, Ctype::derive(kindFunction, typeOf(kindChar)));
 }
 
-AbstractInstr sized(int opcode, int n, const Centity& e = 0, int k = 0) {
-  return AbstractInstr::makeSized(n, opcode, e, k);
-}
-AbstractInstr immediate(int opcode, int n, const Centity& e, int k) {
-  AbstractInstr instr = AbstractInstr::makeSized(n, opcode, e);
-  instr.setImmediate(k);
-  return instr;
-}
-AbstractInstr texted(int opcode, const std::string& text, int k = 0) {
-  return AbstractInstr::makeText(opcode, text, k);
-}
 // MovN: the n bytes of `to` := those of `from`, or of the constant k when from is null.
 AbstractInstr move(int n, const Centity& from, const Centity& to, int k = 0) {
-  AbstractInstr instr = AbstractInstr::makeFull(op::MovN, from, to, k, "");
-  instr.size = n;
-  return instr;
+  return full(op::MovN, n, from, to, k);
 }
 AbstractInstr call(const Centity& f, int argumentBytes) {
   return sized(op::CallFunction, 0, f, argumentBytes);
