@@ -47,6 +47,14 @@ std::string lowerHex(long value) {
   return buffer;
 }
 
+// A byte as loadW writes it: signed decimal (200 is "-56"), or "0x" and lower-case
+// hexadecimal digits without leading zeros ("0x3f").
+std::string byteText(long value, bool hexadecimal) {
+  const long byte = value & 0xFF;
+  if (hexadecimal) return "0x" + lowerHex(byte);
+  return decimalText(byte > 127 ? byte - 256 : byte);
+}
+
 }  // namespace
 
 CodeGen::CodeGen(std::ostream& out, SymbolTable& symbols) : out_(&out), symbols_(symbols) {}
@@ -59,6 +67,10 @@ void CodeGen::reset(std::ostream& out) {
 }
 
 FunctionContext& CodeGen::context() {
+  return context_ != nullptr ? *context_ : driver().parser.functionContext;
+}
+
+const FunctionContext& CodeGen::context() const {
   return context_ != nullptr ? *context_ : driver().parser.functionContext;
 }
 
@@ -104,12 +116,6 @@ std::string CodeGen::symbolText(const std::string& name, long distance) {
   return symbol;
 }
 
-std::string CodeGen::byteText(long value, bool hexadecimal) {
-  const long byte = value & 0xFF;
-  if (hexadecimal) return "0x" + lowerHex(byte);
-  return decimalText(byte > 127 ? byte - 256 : byte);
-}
-
 void CodeGen::loadW(long value, bool hexadecimal) {
   const auto byte = static_cast<unsigned char>(value & 0xFF);
   if (wKnown && wValue == byte) return;
@@ -120,8 +126,7 @@ void CodeGen::loadW(long value, bool hexadecimal) {
 
 int CodeGen::stackOffset(const Centity& e) const {
   if (!isStack(e)) return 1;
-  const FunctionContext& frame = const_cast<CodeGen*>(this)->context();
-  return static_cast<int>(valueOf(e) - frame.frameSize + 1 - stackDepth);
+  return static_cast<int>(valueOf(e) - context().frameSize + 1 - stackDepth);
 }
 
 std::string CodeGen::stackSlot(long distance) {

@@ -43,6 +43,7 @@ class CodeGen {
   // The function context the translation reads and updates: the parser's unless a
   // test hands in its own.
   FunctionContext& context();
+  const FunctionContext& context() const;
   void useContext(FunctionContext* context) { context_ = context; }
 
   // Machine-model state, kept across instructions and functions.
@@ -76,9 +77,6 @@ class CodeGen {
   void reserveStack(long n);
   void releaseStack(long n);
   void dropTemporaries(long n);
-
-  // The byte text of loadW: signed decimal ("-56"), or "0x3f".
-  static std::string byteText(long value, bool hexadecimal);
 
  private:
   // One family of operations each; false when the operation is not theirs.

@@ -92,6 +92,14 @@ TEST(CodeGenCore, BankedSymbolSelectsTheBankOutsideTheAccessBank) {
   EXPECT_EQ(h.take(), asmText({"movlb HIGH ( C18_x+1 ) "}));
 }
 
+TEST(CodeGenCore, FirstSfrMovesAnSfrOutOfTheAccessBank) {
+  Harness h;
+  h.check({"0xF92 with firstSfr 0xF80", sized(op::IncN, 1, h.ops.port), {"incf C18_port,F,0"}});
+  h.gen.firstSfr = 0xFA0;
+  h.check({"0xF92 with firstSfr 0xFA0", sized(op::IncN, 1, h.ops.port),
+           {"movlb HIGH ( C18_port ) ", "incf C18_port,F,1"}});
+}
+
 TEST(CodeGenCore, SymbolsAreRecordedWithoutTheirDistance) {
   Harness h;
   EXPECT_EQ(h.gen.symbolText("x", 1), "C18_x+1");

@@ -59,6 +59,20 @@ TEST(CodeGenModule, ReferencesOmitTheDistance) {
   EXPECT_EQ(text.find(";<?C18_x+1>"), std::string::npos);
 }
 
+TEST(CodeGenModule, AStructureCopyNeedsOnlyTheBlockMove) {
+  Harness h;
+  Centity f = global("f", functionType());
+  Ctype pair = Ctype::make(kindStruct);
+  pair->addMember(Member{0, typeOf(kindLong), "a"});
+  pair->addMember(Member{0, typeOf(kindLong32), "b"});
+  Centity from = global("from", pair), to = global("to", pair);
+  h.context.function = f;
+  const std::string text =
+      translated(h, {enter(f, 0), full(op::MovN, 6, from, to), leave(f, 0, "L18_f_0")});
+  EXPECT_NE(text.find("\treturn 0\n;<?C18_from>\n;<?C18_to>\n;<?movSmallBlock>\n;<-> "), std::string::npos)
+      << text;
+}
+
 TEST(CodeGenModule, InterruptFunctionSavesContextOutsideTheFrame) {
   Harness h;
   Centity isr = global("isr", functionType(kindInterruptFunction));
