@@ -65,8 +65,7 @@ std::string benchLibrary(const CallSpec& s, const std::vector<Vector>& vectors) 
   a << ";<+C18_main> bench of " << s.routine << "\n" << s.leadingCode
     << "C18_main\n"
     << "\tmovff\tFSR0L,T_base\n\tmovff\tFSR0H,T_base+1\n"
-    << "\tmovlw\t0x81\t\t; Timer1 counts instruction cycles, 16-bit reads\n"
-    << "\tmovwf\tT1CON,0\n"
+    << "\tclrf\tT1CON,0\t\t; Timer1, stopped, will count instruction cycles\n"
     << "\tmovlw\tUPPER(T_vectors)\n\tmovwf\tTBLPTRU,0\n"
     << "\tmovlw\tHIGH(T_vectors)\n\tmovwf\tTBLPTRH,0\n"
     << "\tmovlw\tLOW(T_vectors)\n\tmovwf\tTBLPTRL,0\n"
@@ -100,13 +99,13 @@ std::string benchLibrary(const CallSpec& s, const std::vector<Vector>& vectors) 
   if (s.prodlIn) a << "\ttblrd*+\n\tmovff\tTABLAT,PRODL\n";
   if (s.prodhIn) a << "\ttblrd*+\n\tmovff\tTABLAT,PRODH\n";
   if (s.wIn) a << "\ttblrd*+\n";
-  a << "\tclrf\tTMR1H,0\n\tclrf\tTMR1L,0\n";
+  a << "\tclrf\tTMR1H,0\n\tclrf\tTMR1L,0\n\tbsf\tT1CON,TMR1ON,0\n";
   if (s.wIn) a << "\tmovf\tTABLAT,W,0\n";
   a << "T_callstart\n"
     << (s.callText.empty() ? (s.routine.empty() ? "" : "\tICALL\t" + s.routine + "\n")
                            : s.callText)
     << "T_callend\n"
-    << "\tmovff\tTMR1L,T_time\n\tmovff\tTMR1H,T_time+1\n"
+    << "\tbcf\tT1CON,TMR1ON,0\n\tmovff\tTMR1L,T_time\n\tmovff\tTMR1H,T_time+1\n"
     << "\tmovff\tWREG,T_w\n"
     << "\tmovff\tFSR0L,PRODL\n\tmovff\tFSR0H,PRODH\n"
     << "\tmovff\tFSR1L,T_p1\n\tmovff\tFSR1H,T_p1+1\n"
@@ -273,15 +272,6 @@ BenchResult runBench(const CallSpec& spec, const std::vector<Vector>& vectors) {
     result.error = e.what();
   }
   return result;
-}
-
-long measureCycles(const CallSpec& spec, const Vector& vector, std::string* error) {
-  Program p = buildAndRun(spec, {vector});
-  if (!p.error.empty()) {
-    if (error) *error = p.error;
-    return -1;
-  }
-  return static_cast<long>(p.run.value("T_max", 2)) - timerOverhead();
 }
 
 uint64_t maskOf(int bytes) { return bytes >= 8 ? ~0ull : (1ull << (8 * bytes)) - 1; }

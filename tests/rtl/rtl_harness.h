@@ -87,10 +87,6 @@ struct BenchResult {
 // Builds, links and runs the bench for `spec` over `vectors`.
 BenchResult runBench(const CallSpec& spec, const std::vector<Vector>& vectors);
 
-// Builds a program that runs `spec` once on one vector between two labels and
-// returns the cycles the call took (for the cycle table); -1 on failure.
-long measureCycles(const CallSpec& spec, const Vector& vector, std::string* error = nullptr);
-
 // Operand values: the edge values of a `bytes`-wide integer (0, 1, 2, -1, -2, the
 // signed minimum and maximum and their neighbours, every power of two and the one
 // below it), then `randomCount` values from a generator seeded with `seed`.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "tests/rtl/host_math.h"
+#include "tests/rtl/routine_tables.h"
 
 namespace vorn::rtltest {
 namespace {
@@ -92,57 +93,20 @@ TEST(RtlUnary, R0x4ScalesR0InPlace) {
   EXPECT_EQ(result.failures, 0u) << result.report();
 }
 
-struct ShiftRow {
-  const char* routine;
-  int bytes;
-  char kind;  // 'l' left, 'r' right with zeros, 's' right with the sign
-};
-
-const ShiftRow kShifts[] = {
-    {"lshift8u", 1, 'l'},  {"lshift16u", 2, 'l'},  {"lshift32u", 4, 'l'},
-    {"rshift8u", 1, 'r'},  {"rshift16u", 2, 'r'},  {"rshift32u", 4, 'r'},
-    {"rshift8", 1, 's'},   {"rshift16", 2, 's'},   {"rshift32", 4, 's'},
-};
-
-// Counts 0 .. width + 2 and a few large ones, each with a dozen operands.
-std::vector<std::pair<uint32_t, unsigned>> shiftCases(int bytes) {
-  std::vector<uint32_t> values = operandValues(bytes, 60, 300 + bytes);
-  std::vector<unsigned> counts;
-  for (unsigned c = 0; c <= 8u * bytes + 2; ++c) counts.push_back(c);
-  for (unsigned c : {40u, 64u, 127u, 128u, 200u, 255u}) counts.push_back(c);
-  std::vector<std::pair<uint32_t, unsigned>> out;
-  size_t next = 0;
-  for (unsigned c : counts)
-    for (int k = 0; k < 12; ++k) out.push_back({values[next++ % values.size()], c});
-  return out;
-}
-
-void PrintTo(const ShiftRow& row, std::ostream* out) { *out << row.routine; }
-
 class ShiftRoutine : public ::testing::TestWithParam<ShiftRow> {};
 
 TEST_P(ShiftRoutine, ShiftsTheTopByTheCountInW) {
   if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
   const ShiftRow& row = GetParam();
-  CallSpec spec;
-  spec.routine = row.routine;
-  spec.stackIn = spec.stackOut = row.bytes;
-  spec.wIn = true;
+  CallSpec spec = shiftSpec(row);
   std::vector<Vector> vectors;
-  for (auto [a, c] : shiftCases(row.bytes)) {
-    Vector v;
-    append(v.inputs, itemsOf(a, row.bytes));
-    append(v.inputs, itemsOf(c, 1));
-    v.stack = bytesOf(shifted(a, c, row.bytes, row.kind), row.bytes);
-    v.label = "top=" + std::to_string(a) + " W=" + std::to_string(c);
-    vectors.push_back(v);
-  }
+  for (auto [a, c] : shiftCases(row.bytes)) vectors.push_back(shiftVector(row, a, c));
   BenchResult result = runBench(spec, vectors);
   ASSERT_TRUE(result.error.empty()) << result.error;
   EXPECT_EQ(result.failures, 0u) << row.routine << ": " << result.report();
 }
 
-INSTANTIATE_TEST_SUITE_P(Rtl, ShiftRoutine, ::testing::ValuesIn(kShifts),
+INSTANTIATE_TEST_SUITE_P(Rtl, ShiftRoutine, ::testing::ValuesIn(shiftRows()),
                          [](const auto& info) { return std::string(info.param.routine); });
 
 }  // namespace

@@ -1,0 +1,107 @@
+// The cycle table of the arithmetic routines (docs/cycles.md). Disabled in the normal
+// run; tools/cycles.sh runs it with VORN_CYCLES_OUT naming the file to write.
+//
+// Typical: the mean over random operands (full-width and narrower, as operandPairs
+// draws them). Worst: the most cycles over the edge values and the random operands,
+// with the operands that took them. Both count the call and the return.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "tests/rtl/routine_tables.h"
+
+namespace vorn::rtltest {
+namespace {
+
+struct Line {
+  std::string routine, operation;
+  double typical = 0;
+  uint64_t worst = 0;
+  std::string worstOperands;
+  int budget = 0;
+};
+
+// Runs the bench twice: on the random vectors (typical) and on all of them (worst).
+Line measure(const std::string& operation, const CallSpec& spec, const std::vector<Vector>& random,
+             const std::vector<Vector>& all, int budget) {
+  Line line;
+  line.routine = spec.routine;
+  line.operation = operation;
+  BenchResult typical = runBench(spec, random), worst = runBench(spec, all);
+  EXPECT_TRUE(typical.error.empty() && worst.error.empty()) << typical.error << worst.error;
+  EXPECT_EQ(typical.failures + worst.failures, 0u) << spec.routine;
+  line.typical = typical.meanCycles;
+  line.worst = worst.cycles;
+  if (worst.slowest < all.size()) line.worstOperands = all[worst.slowest].label;
+  line.budget = budget;
+  return line;
+}
+
+const char* operationOf(const std::string& routine) {
+  static const std::pair<const char*, const char*> names[] = {
+      {"add16x2", "top + 2R"}, {"add16x4", "top + 4R"}, {"add", "top + R"},
+      {"subptr", "(top - R) / 2"}, {"sub16x2", "top - 2R"}, {"sub", "top - R"},
+      {"mul", "top * R"}, {"div", "top / R"}, {"mod", "top % R"}, {"band", "top & R"},
+      {"bor", "top \\| R"}, {"bxor", "top ^ R"}, {"lshift", "top << W"}, {"rshift", "top >> W"}};
+  for (auto [prefix, text] : names)
+    if (routine.rfind(prefix, 0) == 0) return text;
+  return "";
+}
+
+TEST(RtlCycles, DISABLED_CycleTable) {
+  if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
+  std::vector<Line> lines;
+  for (const BinaryRow& row : binaryRows()) {
+    std::vector<Vector> random, all;
+    size_t edges = operandPairs(row.bytes, 0, 1).size();
+    auto pairs = operandPairs(row.bytes, 300, 7000 + row.bytes);
+    for (size_t k = 0; k < pairs.size(); ++k) {
+      Vector v = binaryVector(row, pairs[k].first, pairs[k].second);
+      all.push_back(v);
+      if (k >= edges) random.push_back(v);
+    }
+    lines.push_back(measure(operationOf(row.routine), binarySpec(row), random, all, row.budget));
+  }
+  for (const ShiftRow& row : shiftRows()) {
+    std::vector<Vector> random, all;
+    for (auto [a, c] : shiftCases(row.bytes)) all.push_back(shiftVector(row, a, c));
+    std::vector<uint32_t> values = operandValues(row.bytes, 200, 910 + row.bytes);
+    for (size_t k = 0; k < 200; ++k)
+      random.push_back(shiftVector(row, values[values.size() - 1 - k],
+                                   unsigned(k % (8 * row.bytes))));
+    std::string operation = std::string(operationOf(row.routine)) +
+                            (row.kind == 's' ? ", sign in" : row.kind == 'r' ? ", zeros in" : "");
+    lines.push_back(measure(operation, shiftSpec(row), random, all, 0));
+  }
+  std::ostringstream doc;
+  doc << "# Cycles of the runtime's arithmetic routines\n\n"
+      << "Instruction cycles of one call as gpsim counts them on a p18f452, the `call` and\n"
+      << "the `return` included (with the jump optimiser a call may be an `rcall`: the same\n"
+      << "2 cycles). Typical is the mean over random operands: a few hundred pairs drawn\n"
+      << "from a seeded generator, full-width and narrower ones mixed (the division routines\n"
+      << "skip the high bytes of a dividend that are 0); shifts use random counts below the\n"
+      << "width. Worst is the most cycles over the edge values (0, 1, -1, the minimum and\n"
+      << "maximum, powers of two, bit patterns) and the random operands, with the operands\n"
+      << "that took them. Regenerate with `tools/cycles.sh`.\n\n"
+      << "| Routine | Operation | Typical | Worst | Worst for | Target |\n"
+      << "|---|---|---:|---:|---|---:|\n";
+  for (const Line& line : lines) {
+    char typical[32];
+    std::snprintf(typical, sizeof typical, "%.0f", line.typical);
+    doc << "| " << line.routine << " | " << line.operation << " | " << typical << " | "
+        << line.worst << " | " << line.worstOperands << " | "
+        << (line.budget ? "≤ " + std::to_string(line.budget) : "") << " |\n";
+  }
+  std::cout << doc.str();
+  if (const char* out = std::getenv("VORN_CYCLES_OUT")) {
+    std::ofstream file(out);
+    file << doc.str();
+    EXPECT_TRUE(file.good()) << "cannot write " << out;
+  }
+}
+
+}  // namespace
+}  // namespace vorn::rtltest

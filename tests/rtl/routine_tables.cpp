@@ -1,0 +1,104 @@
+#include "tests/rtl/routine_tables.h"
+
+#include "tests/rtl/host_math.h"
+
+namespace vorn::rtltest {
+
+namespace {
+
+uint64_t add(uint64_t a, uint64_t b, int) { return a + b; }
+uint64_t sub(uint64_t a, uint64_t b, int) { return a - b; }
+uint64_t mul(uint64_t a, uint64_t b, int) { return a * b; }
+
+}  // namespace
+
+const std::vector<BinaryRow>& binaryRows() {
+  static const std::vector<BinaryRow> rows = {
+      // routine        bytes result                                            budget
+      {"add16",         2, add,                                                 0},
+      {"add32",         4, add,                                                 0},
+      {"sub16",         2, sub,                                                 0},
+      {"sub32",         4, sub,                                                 0},
+      {"add16x2",       2, [](uint64_t a, uint64_t b, int) { return a + 2 * b; }, 0},
+      {"add16x4",       2, [](uint64_t a, uint64_t b, int) { return a + 4 * b; }, 0},
+      {"sub16x2",       2, [](uint64_t a, uint64_t b, int) { return a - 2 * b; }, 0},
+      // an odd pointer difference is rounded towards zero
+      {"subptrscale2",  2, [](uint64_t a, uint64_t b, int) {
+         return uint64_t(signExtend(a - b, 2) / 2); },                         0},
+      {"mul16",         2, mul,                                                 40},
+      {"mul32",         4, mul,                                                 150},
+      {"div8u",         1, divU,                                                0},
+      {"div16u",        2, divU,                                                300},
+      {"div32u",        4, divU,                                                1200},
+      {"mod8u",         1, modU,                                                0},
+      {"mod16u",        2, modU,                                                0},
+      {"mod32u",        4, modU,                                                0},
+      {"div8",          1, divS,                                                0},
+      {"div16",         2, divS,                                                0},
+      {"div32",         4, divS,                                                0},
+      {"mod8",          1, modS,                                                0},
+      {"mod16",         2, modS,                                                0},
+      {"mod32",         4, modS,                                                0},
+      {"band32",        4, [](uint64_t a, uint64_t b, int) { return a & b; },   0},
+      {"bor32",         4, [](uint64_t a, uint64_t b, int) { return a | b; },   0},
+      {"bxor32",        4, [](uint64_t a, uint64_t b, int) { return a ^ b; },   0},
+  };
+  return rows;
+}
+
+CallSpec binarySpec(const BinaryRow& row) {
+  CallSpec spec;
+  spec.routine = row.routine;
+  spec.stackIn = spec.stackOut = row.bytes;
+  if (row.bytes == 1) spec.wIn = true; else spec.r0In = row.bytes;
+  return spec;
+}
+
+Vector binaryVector(const BinaryRow& row, uint32_t a, uint32_t b) {
+  Vector v;
+  append(v.inputs, itemsOf(a, row.bytes));
+  append(v.inputs, itemsOf(b, row.bytes));
+  v.stack = bytesOf(row.fn(a, b, row.bytes), row.bytes);
+  v.label = "top=" + std::to_string(a) + " R=" + std::to_string(b);
+  return v;
+}
+
+const std::vector<ShiftRow>& shiftRows() {
+  static const std::vector<ShiftRow> rows = {
+      {"lshift8u", 1, 'l'},  {"lshift16u", 2, 'l'},  {"lshift32u", 4, 'l'},
+      {"rshift8u", 1, 'r'},  {"rshift16u", 2, 'r'},  {"rshift32u", 4, 'r'},
+      {"rshift8", 1, 's'},   {"rshift16", 2, 's'},   {"rshift32", 4, 's'},
+  };
+  return rows;
+}
+
+CallSpec shiftSpec(const ShiftRow& row) {
+  CallSpec spec;
+  spec.routine = row.routine;
+  spec.stackIn = spec.stackOut = row.bytes;
+  spec.wIn = true;
+  return spec;
+}
+
+Vector shiftVector(const ShiftRow& row, uint32_t a, unsigned count) {
+  Vector v;
+  append(v.inputs, itemsOf(a, row.bytes));
+  append(v.inputs, itemsOf(count, 1));
+  v.stack = bytesOf(shifted(a, count, row.bytes, row.kind), row.bytes);
+  v.label = "top=" + std::to_string(a) + " W=" + std::to_string(count);
+  return v;
+}
+
+std::vector<std::pair<uint32_t, unsigned>> shiftCases(int bytes) {
+  std::vector<uint32_t> values = operandValues(bytes, 60, 300 + bytes);
+  std::vector<unsigned> counts;
+  for (unsigned c = 0; c <= 8u * bytes + 2; ++c) counts.push_back(c);
+  for (unsigned c : {40u, 64u, 127u, 128u, 200u, 255u}) counts.push_back(c);
+  std::vector<std::pair<uint32_t, unsigned>> out;
+  size_t next = 0;
+  for (unsigned c : counts)
+    for (int k = 0; k < 12; ++k) out.push_back({values[next++ % values.size()], c});
+  return out;
+}
+
+}  // namespace vorn::rtltest

@@ -1,0 +1,43 @@
+// The tables of stack routines that both the correctness benches and the cycle table
+// run: the two-operand arithmetic routines and the shifts by a count in W, with the
+// call set-up and the vectors of each.
+#pragma once
+
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "tests/rtl/rtl_harness.h"
+
+namespace vorn::rtltest {
+
+using BinaryFn = std::function<uint64_t(uint64_t a, uint64_t b, int bytes)>;
+
+struct BinaryRow {
+  const char* routine;
+  int bytes;     // of both operands and of the result
+  BinaryFn fn;   // the result on the host
+  int budget;    // the most cycles a call may take (call and return included), 0: none
+};
+const std::vector<BinaryRow>& binaryRows();
+inline void PrintTo(const BinaryRow& row, std::ostream* out) { *out << row.routine; }
+
+// Left operand a on top, right operand b in R (W for one byte).
+CallSpec binarySpec(const BinaryRow& row);
+Vector binaryVector(const BinaryRow& row, uint32_t a, uint32_t b);
+
+struct ShiftRow {
+  const char* routine;
+  int bytes;
+  char kind;  // 'l' left, 'r' right with zeros, 's' right with the sign
+};
+const std::vector<ShiftRow>& shiftRows();
+inline void PrintTo(const ShiftRow& row, std::ostream* out) { *out << row.routine; }
+
+CallSpec shiftSpec(const ShiftRow& row);
+Vector shiftVector(const ShiftRow& row, uint32_t a, unsigned count);
+// Counts 0 .. width + 2 and a few large ones, each with a dozen operands.
+std::vector<std::pair<uint32_t, unsigned>> shiftCases(int bytes);
+
+}  // namespace vorn::rtltest
