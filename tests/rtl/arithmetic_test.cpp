@@ -30,5 +30,23 @@ TEST_P(BinaryRoutine, MatchesTheHostOverEdgeAndRandomPairs) {
 INSTANTIATE_TEST_SUITE_P(Rtl, BinaryRoutine, ::testing::ValuesIn(binaryRows()),
                          [](const auto& info) { return std::string(info.param.routine); });
 
+// The signed divisions call the unsigned core through ICALL; assembled by the jump
+// optimiser those calls become rcall.
+TEST(RtlArithmetic, DivisionsWorkAfterJumpOptimisation) {
+  if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
+  for (const BinaryRow& row : binaryRows()) {
+    std::string name = row.routine;
+    if (name != "div16" && name != "mod32" && name != "mod8") continue;
+    CallSpec spec = binarySpec(row);
+    spec.optimizeJumps = true;
+    std::vector<Vector> vectors;
+    for (auto [a, b] : operandPairs(row.bytes, 100, 8000 + row.bytes))
+      vectors.push_back(binaryVector(row, a, b));
+    BenchResult result = runBench(spec, vectors);
+    ASSERT_TRUE(result.error.empty()) << result.error;
+    EXPECT_EQ(result.failures, 0u) << name << ": " << result.report();
+  }
+}
+
 }  // namespace
 }  // namespace vorn::rtltest

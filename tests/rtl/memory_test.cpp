@@ -316,9 +316,10 @@ TEST_F(Transfer, IndirectCallPopsTheAddressAndCallsTheFunction) {
 // A table of 200 entries (W * 2 needs 9 bits); the case code stores its number and
 // its complement in R0 and returns to the bench. With `relative`, half of the cases
 // lie before the table, at negative distances.
-void tableJumpBench(bool relative) {
+void tableJumpBench(bool relative, bool optimizeJumps) {
   const int kCases = 200;
   CallSpec spec;
+  spec.optimizeJumps = optimizeJumps;
   spec.routine = relative ? "tableJump" : "tableJump16";
   spec.wIn = true;
   spec.r0Out = 2;
@@ -328,7 +329,8 @@ void tableJumpBench(bool relative) {
     spec.callText += "\tdw\t" + label + (relative ? " - T_table" : "") + "\n";
     std::string body = label + "\n\tmovlw\t" + std::to_string(k) + "\n\tmovwf\tR0,0\n\tmovlw\t" +
                        std::to_string(255 - k) + "\n\tmovwf\tR0+1,0\n\tgoto\tT_callend\n";
-    (relative && k % 2 ? spec.leadingCode : spec.extraCode) += body;
+    // after jump optimisation the routine must lie near enough for an rcall
+    (optimizeJumps || (relative && k % 2) ? spec.leadingCode : spec.extraCode) += body;
   }
   std::vector<Vector> vectors;
   for (int k = 0; k < kCases; ++k) {
@@ -342,9 +344,15 @@ void tableJumpBench(bool relative) {
   expectBench(spec, vectors);
 }
 
-TEST_F(Transfer, TableJump16GoesToTheAbsoluteEntryAndKeepsTblptr) { tableJumpBench(false); }
+TEST_F(Transfer, TableJump16GoesToTheAbsoluteEntryAndKeepsTblptr) { tableJumpBench(false, false); }
 
-TEST_F(Transfer, TableJumpGoesToTheRelativeEntryAndKeepsTblptr) { tableJumpBench(true); }
+TEST_F(Transfer, TableJumpGoesToTheRelativeEntryAndKeepsTblptr) { tableJumpBench(true, false); }
+
+// Assembled by the jump optimiser the call before the table is a one-word rcall.
+TEST_F(Transfer, TableJumpsWorkAfterJumpOptimisation) {
+  tableJumpBench(false, true);
+  tableJumpBench(true, true);
+}
 
 }  // namespace
 }  // namespace vorn::rtltest

@@ -159,22 +159,21 @@ std::string benchLibrary(const CallSpec& s, const std::vector<Vector>& vectors) 
     << "T_copy\n\tmovff\tPOSTINC1,POSTINC2\n\tdecfsz\tWREG,F,0\n\tbra\tT_copy\n"
     << "T_count\n\tinfsnz\tPRODL,F,0\n\tincf\tPRODH,F,0\n"
     << "\tmovff\tPRODL,T_fails\n\tmovff\tPRODH,T_fails+1\n\treturn\t0\n"
-    << s.extraCode;
+    << s.extraCode << ";<?T_vars>\n";
+  if (!s.routine.empty()) a << ";<?" << s.routine << ">\n";
+  for (const std::string& r : s.references) a << ";<?" << r << ">\n";
   // the vectors: inputs, then the expected observations, 8 items a line
   std::vector<std::string> items;
   for (const Vector& v : vectors) {
     for (const std::string& in : v.inputs) items.push_back(in);
     for (uint8_t b : expectedBytes(s, v)) items.push_back(hex(b));
   }
-  a << "T_vectors\n";
+  a << ";<?T_vectors>\n;<->\n;\n;<+T_vectors|CDATA> the vectors, placed before the code\nT_vectors\n";
   for (size_t k = 0; k < items.size(); k += 8) {
     a << "\tdb\t";
     for (size_t j = k; j < std::min(items.size(), k + 8); ++j) a << (j > k ? "," : "") << items[j];
     a << "\n";
   }
-  a << ";<?T_vars>\n";
-  if (!s.routine.empty()) a << ";<?" << s.routine << ">\n";
-  for (const std::string& r : s.references) a << ";<?" << r << ">\n";
   a << ";<->\n;\n;<+T_vars|UDATA>\n\tCBLOCK\n"
     << "\tT_base:2\n\tT_idx:2\n\tT_fails:2\n\tT_first:2\n\tT_done:1\n\tT_w:1\n"
     << "\tT_p0:2\n\tT_p1:2\n\tT_time:2\n\tT_sum:4\n\tT_max:2\n\tT_maxidx:2\n"
@@ -200,7 +199,17 @@ Program buildAndRun(const CallSpec& s, const std::vector<Vector>& vectors) {
   sim::Options options;
   options.until = "__halt";
   options.cycleLimit = 60000000;
-  p.run = sim::simulate(dir + "/t.asm", options);
+  std::string program = dir + "/t.asm";
+  if (s.optimizeJumps) {
+    testing::Run assemble = testing::runVorn({"-a", "-p", kDevice, "-o", "t.hex", "t.asm"}, dir);
+    if (assemble.status != 0) {
+      p.error = "vorn -a failed in " + dir + ": " + assemble.err + assemble.out;
+      return p;
+    }
+    program = dir + "/t.hex";
+    options.processor = kDevice;
+  }
+  p.run = sim::simulate(program, options);
   if (!p.run.ok()) p.error = "simulation failed in " + dir + ": " + p.run.error;
   return p;
 }

@@ -3,7 +3,7 @@
 //
 // The program (module C18_main of a scratch library, linked by vorn against the
 // installed rtl.slb on a p18f452) keeps the vectors and the results computed on the
-// host in program memory. For every vector it resets FSR0 to its value at entry
+// host in program memory (module T_vectors, constant data placed before the code). For every vector it resets FSR0 to its value at entry
 // (`base`), pushes two guard bytes, places the operands as the generated code does
 // (stack bytes, R0 bytes, a memory block, PRODL, PRODH, P, W), writes the call, and
 // then gathers what the routine left into one block of observed bytes:
@@ -30,6 +30,7 @@ struct CallSpec {
   std::string extraCode;    // more code of the test module (functions, case targets)
   std::string leadingCode;  // code placed before the bench's entry label
   std::vector<std::string> references;  // further ";<?" references of the module
+  bool optimizeJumps = false;  // assemble with `vorn -a` (shortest jumps, rcall) and run the .hex
 
   int stackIn = 0;          // operand bytes pushed above the guards, lowest first
   bool pushMemAddress = false;  // then the 2-byte address of T_mem
