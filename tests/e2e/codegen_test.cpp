@@ -203,5 +203,123 @@ TEST_F(GeneratedProgram, SmallFunctionsComputeTheirValues) {
   }
 }
 
+// The sequences that address the frame by distance, walk P or move blocks, each checked
+// by the bytes it leaves in a global. A result is (global, expected bytes).
+//
+// Left out: the forms that set the high byte aside with "movff POSTDEC0,PRODL" (or
+// PRODH) and then change INDF0 (AddCst8TOS16 and AddCst16TOS16 beyond 1, the 2-byte
+// constant bitwise operations with a low byte to change), and RShiftN8U of 2 bytes by 8
+// ("movff POSTDEC0,POSTINC0"). gpsim 0.31 reads a stale INDF0 after a push and a pop with
+// no INDF0 access between, and leaves FSR0 one byte low after "movff POSTDEC0,POSTINC0";
+// the golden tests hold their text.
+TEST_F(GeneratedProgram, DataMovementAndInlineArithmeticOnTheFrame) {
+  Library lib;
+  struct Result {
+    Centity variable;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Result> results;
+  auto result = [&](const std::string& name, std::vector<uint8_t> bytes) {
+    Centity v = testing::global(name, testing::arrayOf(kindChar, static_cast<int32_t>(bytes.size())));
+    results.push_back({v, bytes});
+    return v;
+  };
+  Centity g4 = global("g4", kindLong32, 0x11223344), g2 = global("g2", kindLong, 0xBEEF);
+  Centity gx = global("gx", kindLong, 0x1234);
+  Centity g8 = testing::global("g8", testing::arrayOf(kindChar, 8));
+  g8->initializer.makeCompound();
+  for (int v = 1; v <= 8; ++v) g8->initializer.append(Initializer::makeNumber(v, 1));
+
+  // The frame: s4 at 0, s2 at 4, s1 at 6, blk (5 bytes) at 7, t2 at 12.
+  Centity s4 = local("s4", kindLong32, 0), s2 = local("s2", kindLong, 4), s1 = local("s1", kindChar, 6);
+  Centity blk = Centity::make("blk", entityAuto, 7, testing::arrayOf(kindChar, 5));
+  Centity t2 = local("t2", kindLong, 12);
+  const std::vector<uint8_t> one_to_five = {1, 2, 3, 4, 5};
+
+  std::vector<AbstractInstr> body = {
+      sized(op::PushN, 4, g4), sized(op::PopNto, 4, s4), sized(op::PushN, 4, s4),
+      sized(op::PopNto, 4, result("o4", {0x44, 0x33, 0x22, 0x11})),
+      sized(op::PushN, 2, g2), sized(op::MovTosToN, 2, s2), sized(op::PopNto, 2, result("o2", {0xEF, 0xBE})),
+      sized(op::PushN, 2, s2), sized(op::PopNto, 2, result("o2s", {0xEF, 0xBE})),
+      sized(op::PushN, 8, g8), sized(op::PopNto, 8, result("o8", {1, 2, 3, 4, 5, 6, 7, 8})),
+      move(5, g8, blk), sized(op::PushN, 5, blk), sized(op::PopNto, 5, result("o5", one_to_five)),
+      sized(op::PushN, 5, 0, 0x04030201), sized(op::PopNto, 5, blk), move(5, blk, result("o5b", {1, 2, 3, 4, 0})),
+      move(2, s2, t2), move(2, t2, result("o2t", {0xEF, 0xBE})),
+      move(2, 0, t2, 0x12FF), move(2, t2, result("o2c", {0xFF, 0x12})),
+      move(1, 0, s1, 7), sized(op::Mov8toR, 1, 0, 6), sized(op::IPMulN, 1, s1), move(1, s1, result("o1", {42})),
+      sized(op::PushN, 2, 0, 0x5AA5), immediate(op::BAndN, 2, 0, 0x0FF0),
+      sized(op::PopNto, 2, result("bw1", {0xA0, 0x0A})),
+      sized(op::PushN, 2, 0, 0x5AA5), immediate(op::BOrN, 2, 0, 0x0100),
+      sized(op::PopNto, 2, result("bw2", {0xA5, 0x5B})),
+      sized(op::PushN, 4, g4), immediate(op::BXorN, 4, 0, 0x01000080),
+      sized(op::PopNto, 4, result("bw4", {0xC4, 0x33, 0x22, 0x10})),
+      sized(op::PushN, 2, 0, 0x00FF), sized(op::BNotN, 2), sized(op::PopNto, 2, result("bn", {0x00, 0xFF})),
+      sized(op::MovAddrToP, 0, g8, 2), sized(op::PushPtrIndirectN, 3), sized(op::PopNto, 3, result("o3", {3, 4, 5})),
+      sized(op::MovPtrIndirectNto, 3, result("o3b", {3, 4, 5})),
+      sized(op::MovAddrToP, 0, g8, 0), sized(op::MovPtrIndirectNto, 5, blk), move(5, blk, result("o5c", one_to_five)),
+      sized(op::PushN, 4, 0, 0x55667788), sized(op::MovTosToN, 4, s4),
+      sized(op::PopNto, 4, result("o4b", {0x88, 0x77, 0x66, 0x55})), sized(op::PushN, 4, s4),
+      sized(op::PopNto, 4, result("o4c", {0x88, 0x77, 0x66, 0x55})),
+      sized(op::PushN, 1, 0, 0x80), sized(op::CastN_N, 4, 0, 1),
+      sized(op::PopNto, 4, result("c4", {0x80, 0xFF, 0xFF, 0xFF})),
+      sized(op::PushN, 2, 0, 0x8001), sized(op::CastN_NU, 4, 0, 2),
+      sized(op::PopNto, 4, result("c4u", {0x01, 0x80, 0, 0})),
+      move(2, 0, t2, 0x01FF), sized(op::IncN, 2, t2, 1), move(2, t2, result("i2", {0x00, 0x02})),
+      sized(op::DecN, 2, t2, 1), move(2, t2, result("d2", {0xFF, 0x01})),
+      sized(op::PushN, 2, 0, 0x0300), sized(op::Dec16TOS, 0), sized(op::PopNto, 2, result("dt", {0xFF, 0x02})),
+      sized(op::PushN, 2, 0, 0x02FF), sized(op::Inc16TOS, 0), sized(op::PopNto, 2, result("it", {0x00, 0x03})),
+      sized(op::PushN, 2, 0, 0x03FF), sized(op::AddCst8TOS16, 0, 0, 1),
+      sized(op::PopNto, 2, result("ac3", {0x00, 0x04})),
+      sized(op::Mov8toR, 1, 0, 0), sized(op::CompareN, 1, 0, cond::EqZero), sized(op::PopNto, 1, result("z1", {1})),
+      sized(op::Mov8toR, 1, 0, 5), sized(op::CompareN, 1, 0, cond::EqZero), sized(op::PopNto, 1, result("z2", {0})),
+      sized(op::Mov8toR, 1, 0, 5), sized(op::CompareN, 1, 0, cond::NeZero), sized(op::PopNto, 1, result("z3", {1})),
+      sized(op::Mov8toR, 1, 0, 0xF0), sized(op::CompareN, 1, 0, cond::LtZero), sized(op::PopNto, 1, result("z4", {1})),
+      sized(op::Mov8toR, 1, 0, 0xF0), sized(op::CompareN, 1, 0, cond::GeZero), sized(op::PopNto, 1, result("z5", {0})),
+      sized(op::MovNtoR, 4, g4), sized(op::PushN, 3, 0, 0), sized(op::MovNRtoTos, 3),
+      sized(op::PopNto, 3, result("o3c", {0x44, 0x33, 0x22})),
+      sized(op::MovAddrToP, 0, g8, 1), sized(op::PtrIndirectNtoR, 3), sized(op::PushNR, 3),
+      sized(op::PopNto, 3, result("o3d", {2, 3, 4})),
+      sized(op::PushN, 3, 0, 0x0A0B0C), sized(op::MovAddrToP, 0, result("o3e", {0x0C, 0x0B, 0x0A})),
+      sized(op::PopPtrIndirectN, 3),
+      sized(op::PushN, 2, 0, 0x7788), sized(op::MovAddrToP, 0, result("o2p", {0x88, 0x77})),
+      sized(op::MovTosToPtrIndirectN, 2), sized(op::PopNto, 2, result("o2q", {0x88, 0x77})),
+      sized(op::PushAddr, 0, g2), sized(op::IndirectN, 2), sized(op::PopNto, 2, result("o2i", {0xEF, 0xBE})),
+      sized(op::PushAddr, 0, g8, 3), sized(op::IndirectN, 1), sized(op::PopNto, 1, result("o1i", {4})),
+      immediate(op::IPBXorN, 2, gx, 0x8000), immediate(op::IPBOrN, 1, s1, 1), move(1, s1, result("o1b", {43})),
+      sized(op::Mov8toR, 1, 0, 0x33), sized(op::MovRtoN, 1, s1), move(1, s1, result("o1c", {0x33})),
+  };
+  // The inline 8-bit shifts by 1 ... 8 of 0xB5, both ways.
+  for (int k = 1; k <= 8; ++k) {
+    const uint8_t left = static_cast<uint8_t>(0xB5 << k), right = static_cast<uint8_t>(0xB5 >> k);
+    for (const AbstractInstr& instr :
+         {sized(op::PushN, 1, 0, 0xB5), sized(op::LshiftNU, 1, 0, k),
+          sized(op::PopNto, 1, result("shl" + std::to_string(k), {left})), sized(op::PushN, 1, 0, 0xB5),
+          sized(op::RshiftNU, 1, 0, k), sized(op::PopNto, 1, result("shr" + std::to_string(k), {right}))})
+      body.push_back(instr);
+  }
+  // A 2-byte test of a local that is not zero jumps over the store of tz.
+  Centity tz = uninitialised("tz", kindChar), tz2 = uninitialised("tz2", kindChar);
+  const std::string skip = lib.label("skip");
+  for (const AbstractInstr& instr : {move(2, 0, t2, 0x0100), sized(op::TestN, 2, t2), texted(op::GotoLabelIf, skip, 1),
+                                     move(1, 0, tz, 1), texted(op::PutLabel, skip), move(1, 0, tz2, 2)})
+    body.push_back(instr);
+  lib.addFunction(function("main"), 14, 0, body);
+
+  std::vector<Centity> data = {g4, g2, gx, g8, tz, tz2};
+  for (const Result& r : results) data.push_back(r.variable);
+  lib.addData(data);
+  const std::string library = lib.text();
+
+  sim::Run run = build(library);
+  ASSERT_TRUE(run.ok()) << run.error << "\n" << run.log << "\n" << library;
+  for (const Result& r : results) {
+    SCOPED_TRACE(r.variable->name);
+    EXPECT_EQ(run.bytes("C18_" + r.variable->name, static_cast<unsigned>(r.bytes.size())), r.bytes);
+  }
+  EXPECT_EQ(run.value("C18_gx", 2), 0x9234u);
+  EXPECT_EQ(run.value("C18_tz"), 0u) << "the test of a non-zero local did not jump";
+  EXPECT_EQ(run.value("C18_tz2"), 2u);
+}
+
 }  // namespace
 }  // namespace vorn
