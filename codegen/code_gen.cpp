@@ -66,6 +66,8 @@ void CodeGen::reset(std::ostream& out) {
   firstSfr = 0xF80;
 }
 
+void CodeGen::reset() { reset(driver().output); }
+
 FunctionContext& CodeGen::context() {
   return context_ != nullptr ? *context_ : driver().parser.functionContext;
 }

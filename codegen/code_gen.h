@@ -19,7 +19,7 @@
 
 namespace vorn {
 
-class AbstractInstr;
+struct AbstractInstr;
 class CodeList;
 class FunctionContext;
 class SymbolTable;
@@ -28,8 +28,10 @@ class CodeGen {
  public:
   CodeGen(std::ostream& out, SymbolTable& symbols);
 
-  // Starts a compile run writing to out: depth 0, W unknown, firstSfr 0xF80.
+  // Starts a compile run writing to out (the driver's output stream when not given):
+  // depth 0, W unknown, firstSfr 0xF80.
   void reset(std::ostream& out);
+  void reset();
 
   // Translates the code list of one function into its module.
   void translate(const CodeList& list);

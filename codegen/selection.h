@@ -59,11 +59,11 @@ struct FixedSequence {
 };
 
 // Writes the row of the table that is for the instruction; false when there is none.
+bool emitFixedSequence(CodeGen& g, const FixedSequence* rows, std::size_t count,
+                       const AbstractInstr& instr);
 template <std::size_t N>
 bool emitFixedSequence(CodeGen& g, const FixedSequence (&rows)[N], const AbstractInstr& instr) {
   return emitFixedSequence(g, rows, N, instr);
 }
-bool emitFixedSequence(CodeGen& g, const FixedSequence* rows, std::size_t count,
-                       const AbstractInstr& instr);
 
 }  // namespace vorn

@@ -37,6 +37,21 @@ TEST(CodeGenCore, LoadWWritesSignedDecimalOrHexAndCachesTheByte) {
   EXPECT_EQ(h.take(), asmText({"movlw 8"}));
 }
 
+TEST(CodeGenCore, ResetStartsACompileRun) {
+  Harness h;
+  std::ostringstream other;
+  h.gen.stackDepth = 3;
+  h.gen.firstSfr = 0xFA0;
+  h.setW(9);
+  h.gen.reset(other);
+  EXPECT_EQ(h.gen.stackDepth, 0);
+  EXPECT_EQ(h.gen.firstSfr, 0xF80);
+  EXPECT_FALSE(h.gen.wKnown);
+  h.gen.emitLine("x");
+  EXPECT_EQ(other.str(), "x\n");
+  EXPECT_EQ(h.take(), "");
+}
+
 TEST(CodeGenCore, StackOffsetsFollowTheFrameAndTheDepth) {
   Harness h;
   Operands& o = h.ops;
