@@ -4,73 +4,21 @@
 
 #include <functional>
 
-#include "tests/rtl/host_math.h"
+#include "tests/rtl/routine_tables.h"
 
 namespace vorn::rtltest {
 namespace {
-
-using Condition = std::function<bool(int64_t a, int64_t b)>;
-
-struct ConditionRow {
-  const char* prefix;  // + the size in bits makes the routine's name
-  bool isSigned;
-  Condition holds;
-};
-
-const ConditionRow kConditions[] = {
-    // prefix signed  holds
-    {"UEQ", false, [](int64_t a, int64_t b) { return a == b; }},
-    {"UNE", false, [](int64_t a, int64_t b) { return a != b; }},
-    {"ULE", false, [](int64_t a, int64_t b) { return a <= b; }},
-    {"UGE", false, [](int64_t a, int64_t b) { return a >= b; }},
-    {"ULT", false, [](int64_t a, int64_t b) { return a < b; }},
-    {"UGT", false, [](int64_t a, int64_t b) { return a > b; }},
-    {"LE",  true,  [](int64_t a, int64_t b) { return a <= b; }},
-    {"GE",  true,  [](int64_t a, int64_t b) { return a >= b; }},
-    {"LT",  true,  [](int64_t a, int64_t b) { return a < b; }},
-    {"GT",  true,  [](int64_t a, int64_t b) { return a > b; }},
-};
-
-struct CompareCase {
-  ConditionRow condition;
-  int bytes;
-  std::string name() const { return condition.prefix + std::to_string(8 * bytes); }
-};
-
-std::vector<CompareCase> compareCases() {
-  std::vector<CompareCase> out;
-  for (int bytes : {1, 2, 4})
-    for (const ConditionRow& c : kConditions) out.push_back({c, bytes});
-  return out;
-}
-
-void PrintTo(const CompareCase& c, std::ostream* out) { *out << c.name(); }
 
 class TwoOperandCompare : public ::testing::TestWithParam<CompareCase> {};
 
 TEST_P(TwoOperandCompare, LeavesOneResultByteInPlaceOfTheLeftOperand) {
   if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
   const CompareCase& c = GetParam();
-  const int n = c.bytes;
-  CallSpec spec;
-  spec.routine = c.name();
-  spec.stackIn = n;
-  spec.stackOut = 1;
-  spec.stackChange = 1 - n;
-  if (n == 1) spec.wIn = true; else spec.r0In = n;
+  CallSpec spec = compareSpec(c);
   std::vector<Vector> vectors;
-  auto pairs = operandPairs(n, 250, 900 + n);
-  for (uint32_t a : edgeValues(n)) pairs.push_back({a, a});  // equal operands
-  for (auto [a, b] : pairs) {
-    Vector v;
-    append(v.inputs, itemsOf(a, n));
-    append(v.inputs, itemsOf(b, n));
-    int64_t x = c.condition.isSigned ? signExtend(a, n) : int64_t(a);
-    int64_t y = c.condition.isSigned ? signExtend(b, n) : int64_t(b);
-    v.stack = {static_cast<uint8_t>(c.condition.holds(x, y))};
-    v.label = "top=" + std::to_string(a) + " R=" + std::to_string(b);
-    vectors.push_back(v);
-  }
+  auto pairs = operandPairs(c.bytes, 250, 900 + c.bytes);
+  for (uint32_t a : edgeValues(c.bytes)) pairs.push_back({a, a});  // equal operands
+  for (auto [a, b] : pairs) vectors.push_back(compareVector(c, a, b));
   BenchResult result = runBench(spec, vectors);
   ASSERT_TRUE(result.error.empty()) << result.error;
   EXPECT_EQ(result.failures, 0u) << spec.routine << ": " << result.report();

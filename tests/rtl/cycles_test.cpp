@@ -9,6 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
+#include <map>
 #include <sstream>
 
 #include "tests/rtl/routine_tables.h"
@@ -35,9 +37,23 @@ Line measure(const std::string& operation, const CallSpec& spec, const std::vect
   EXPECT_EQ(typical.failures + worst.failures, 0u) << spec.routine;
   line.typical = typical.meanCycles;
   line.worst = worst.cycles;
-  if (worst.slowest < all.size()) line.worstOperands = all[worst.slowest].label;
+  if (double(line.worst) - line.typical < 0.5)
+    line.worstOperands = "any operands";  // the routine takes the same time for all
+  else if (worst.slowest < all.size())
+    line.worstOperands = all[worst.slowest].label;
   line.budget = budget;
   return line;
+}
+
+// The vectors of operandPairs: all of them, and the random ones after the edge pairs.
+void splitPairs(int bytes, uint32_t seed, std::vector<Vector>& random, std::vector<Vector>& all,
+                const std::function<Vector(uint32_t, uint32_t)>& make) {
+  size_t edges = operandPairs(bytes, 0, seed).size();
+  auto pairs = operandPairs(bytes, 300, seed);
+  for (size_t k = 0; k < pairs.size(); ++k) {
+    all.push_back(make(pairs[k].first, pairs[k].second));
+    if (k >= edges) random.push_back(all.back());
+  }
 }
 
 const char* operationOf(const std::string& routine) {
@@ -56,13 +72,8 @@ TEST(RtlCycles, DISABLED_CycleTable) {
   std::vector<Line> lines;
   for (const BinaryRow& row : binaryRows()) {
     std::vector<Vector> random, all;
-    size_t edges = operandPairs(row.bytes, 0, 1).size();
-    auto pairs = operandPairs(row.bytes, 300, 7000 + row.bytes);
-    for (size_t k = 0; k < pairs.size(); ++k) {
-      Vector v = binaryVector(row, pairs[k].first, pairs[k].second);
-      all.push_back(v);
-      if (k >= edges) random.push_back(v);
-    }
+    splitPairs(row.bytes, 7000 + row.bytes, random, all,
+               [&](uint32_t a, uint32_t b) { return binaryVector(row, a, b); });
     lines.push_back(measure(operationOf(row.routine), binarySpec(row), random, all, row.budget));
   }
   for (const ShiftRow& row : shiftRows()) {
@@ -75,6 +86,17 @@ TEST(RtlCycles, DISABLED_CycleTable) {
     std::string operation = std::string(operationOf(row.routine)) +
                             (row.kind == 's' ? ", sign in" : row.kind == 'r' ? ", zeros in" : "");
     lines.push_back(measure(operation, shiftSpec(row), random, all, 0));
+  }
+  for (const CompareCase& c : compareCases()) {
+    std::string prefix = c.condition.prefix;
+    if (prefix != "UEQ" && prefix != "ULT" && prefix != "LT" && prefix != "GT") continue;
+    std::vector<Vector> random, all;
+    splitPairs(c.bytes, 900 + c.bytes, random, all,
+               [&](uint32_t a, uint32_t b) { return compareVector(c, a, b); });
+    static const std::map<std::string, std::string> texts = {
+        {"UEQ", "top == R"}, {"ULT", "top < R, unsigned"}, {"LT", "top < R, signed"},
+        {"GT", "top > R, signed"}};
+    lines.push_back(measure(texts.at(prefix), compareSpec(c), random, all, 0));
   }
   std::ostringstream doc;
   doc << "# Cycles of the runtime's arithmetic routines\n\n"

@@ -101,4 +101,46 @@ std::vector<std::pair<uint32_t, unsigned>> shiftCases(int bytes) {
   return out;
 }
 
+std::vector<CompareCase> compareCases() {
+  static const ConditionRow conditions[] = {
+      // prefix signed  holds
+      {"UEQ", false, [](int64_t a, int64_t b) { return a == b; }},
+      {"UNE", false, [](int64_t a, int64_t b) { return a != b; }},
+      {"ULE", false, [](int64_t a, int64_t b) { return a <= b; }},
+      {"UGE", false, [](int64_t a, int64_t b) { return a >= b; }},
+      {"ULT", false, [](int64_t a, int64_t b) { return a < b; }},
+      {"UGT", false, [](int64_t a, int64_t b) { return a > b; }},
+      {"LE",  true,  [](int64_t a, int64_t b) { return a <= b; }},
+      {"GE",  true,  [](int64_t a, int64_t b) { return a >= b; }},
+      {"LT",  true,  [](int64_t a, int64_t b) { return a < b; }},
+      {"GT",  true,  [](int64_t a, int64_t b) { return a > b; }},
+  };
+  std::vector<CompareCase> out;
+  for (int bytes : {1, 2, 4})
+    for (const ConditionRow& c : conditions) out.push_back({c, bytes});
+  return out;
+}
+
+CallSpec compareSpec(const CompareCase& c) {
+  CallSpec spec;
+  spec.routine = c.name();
+  spec.stackIn = c.bytes;
+  spec.stackOut = 1;
+  spec.stackChange = 1 - c.bytes;
+  if (c.bytes == 1) spec.wIn = true; else spec.r0In = c.bytes;
+  return spec;
+}
+
+Vector compareVector(const CompareCase& c, uint32_t a, uint32_t b) {
+  const int n = c.bytes;
+  Vector v;
+  append(v.inputs, itemsOf(a, n));
+  append(v.inputs, itemsOf(b, n));
+  int64_t x = c.condition.isSigned ? signExtend(a, n) : int64_t(a);
+  int64_t y = c.condition.isSigned ? signExtend(b, n) : int64_t(b);
+  v.stack = {static_cast<uint8_t>(c.condition.holds(x, y))};
+  v.label = "top=" + std::to_string(a) + " R=" + std::to_string(b);
+  return v;
+}
+
 }  // namespace vorn::rtltest

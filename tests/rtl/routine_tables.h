@@ -40,4 +40,22 @@ Vector shiftVector(const ShiftRow& row, uint32_t a, unsigned count);
 // Counts 0 .. width + 2 and a few large ones, each with a dozen operands.
 std::vector<std::pair<uint32_t, unsigned>> shiftCases(int bytes);
 
+// Two-operand comparisons: the condition's routine at 1, 2 and 4 bytes.
+struct ConditionRow {
+  const char* prefix;  // + the size in bits makes the routine's name
+  bool isSigned;
+  std::function<bool(int64_t a, int64_t b)> holds;
+};
+struct CompareCase {
+  ConditionRow condition;
+  int bytes;
+  std::string name() const { return condition.prefix + std::to_string(8 * bytes); }
+};
+std::vector<CompareCase> compareCases();
+inline void PrintTo(const CompareCase& c, std::ostream* out) { *out << c.name(); }
+
+// Left operand a on top, right operand b in R; the result byte replaces a.
+CallSpec compareSpec(const CompareCase& c);
+Vector compareVector(const CompareCase& c, uint32_t a, uint32_t b);
+
 }  // namespace vorn::rtltest
