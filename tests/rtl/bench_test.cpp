@@ -2,6 +2,8 @@
 // stack pointer elsewhere are all caught and named, so a passing bench means something.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/rtl/routine_tables.h"
 
 namespace vorn::rtltest {
@@ -11,6 +13,14 @@ class Bench : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
+  }
+  // These benches fail on purpose: their kept folders are of no interest.
+  BenchResult run(const CallSpec& spec, const std::vector<Vector>& vectors) {
+    BenchResult result = runBench(spec, vectors);
+    EXPECT_FALSE(result.failureDir.empty());
+    std::error_code ignored;
+    std::filesystem::remove_all(result.failureDir, ignored);
+    return result;
   }
 };
 
@@ -26,7 +36,7 @@ TEST_F(Bench, CountsWrongResultsAndKeepsTheFirstFailingVector) {
   for (uint32_t a = 0; a < 20; ++a) vectors.push_back(binaryVector(row, a * 1000, a));
   vectors[7].stack[1] ^= 0x40;   // two expectations the routine cannot meet
   vectors[12].stack[0] ^= 0x01;
-  BenchResult result = runBench(binarySpec(row), vectors);
+  BenchResult result = run(binarySpec(row), vectors);
   ASSERT_TRUE(result.error.empty()) << result.error;
   EXPECT_EQ(result.failures, 2u);
   EXPECT_EQ(result.firstFailure, 7u);
@@ -51,13 +61,13 @@ TEST_F(Bench, SeesAChangedPAndAWrongStackChange) {
     v.inputs = itemsOf(d, 1);
     vectors.push_back(v);
   }
-  EXPECT_EQ(runBench(keepsP, vectors).failures, 10u);
+  EXPECT_EQ(run(keepsP, vectors).failures, 10u);
 
   CallSpec cast;
   cast.routine = "cast8_16";
   cast.stackIn = 1;
   cast.stackOut = 1;
-  BenchResult result = runBench(cast, vectors);
+  BenchResult result = run(cast, vectors);
   EXPECT_EQ(result.failures, 10u);
   EXPECT_EQ(result.observed.at(0), 4u);  // FSR0 - base: guards, operand, sign byte
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <map>
 #include <random>
 #include <set>
@@ -185,11 +186,13 @@ std::string benchLibrary(const CallSpec& s, const std::vector<Vector>& vectors) 
 struct Program {
   std::string error;
   sim::Run run;
+  std::string dir;  // the scratch folder, removed when the bench passes
 };
 
 Program buildAndRun(const CallSpec& s, const std::vector<Vector>& vectors) {
   Program p;
   std::string dir = testing::makeScratchDir("rtl_" + (s.routine.empty() ? "empty" : s.routine));
+  p.dir = dir;
   testing::writeFile(dir + "/t.slb", benchLibrary(s, vectors));
   testing::Run link = testing::runVorn({"-p", kDevice, "-o", "t.asm", "t.slb"}, dir);
   if (link.status != 0) {
@@ -224,6 +227,8 @@ long timerOverhead() {
   Program p = buildAndRun(empty, {v});
   if (!p.error.empty()) return 0;
   overhead = static_cast<long>(p.run.value("T_max", 2));
+  std::error_code ignored;
+  std::filesystem::remove_all(p.dir, ignored);
   return overhead;
 }
 
@@ -239,6 +244,7 @@ std::string BenchResult::report() const {
   for (uint8_t b : observed) text << " " << hex(b);
   text << "\n  (FSR0-base[2], guards[2], stack.., P[2], R0.., W, memory..)";
   if (!label.empty()) text << "\n  vector: " << label;
+  if (!failureDir.empty()) text << "\n  program: " << failureDir << "/t.asm";
   return text.str();
 }
 
@@ -279,6 +285,13 @@ BenchResult runBench(const CallSpec& spec, const std::vector<Vector>& vectors) {
     }
   } catch (const std::exception& e) {
     result.error = e.what();
+  }
+  // A passing bench leaves nothing behind; a failing one keeps its folder to look at.
+  if (result.error.empty() && result.failures == 0) {
+    std::error_code ignored;
+    std::filesystem::remove_all(p.dir, ignored);
+  } else {
+    result.failureDir = p.dir;
   }
   return result;
 }

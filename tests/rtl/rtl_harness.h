@@ -79,6 +79,7 @@ struct BenchResult {
   std::vector<uint8_t> observed;  // of the first failing vector
   std::vector<uint8_t> expected;
   std::string label;              // of the first failing vector
+  std::string failureDir;         // the kept scratch folder of a failing bench
   uint64_t cycles = 0;          // the most cycles one call took (call and return included)
   unsigned slowest = 0;         // the vector that took them
   double meanCycles = 0;        // over all vectors
