@@ -86,15 +86,15 @@ class GeneratedProgram : public ::testing::Test {
   }
   std::string dir = testing::makeScratchDir("e2e-codegen");
 
-  sim::Run build(const std::string& library) {
+  sim::Run build(const std::string& library, const std::string& device = "p18f452") {
     testing::writeFile(dir + "/prog.slb", library);
-    testing::Run linked = testing::runVorn({"-p", "p18f452", "-o", "prog.asm", "prog.slb"}, dir);
+    testing::Run linked = testing::runVorn({"-p", device, "-o", "prog.asm", "prog.slb"}, dir);
     EXPECT_EQ(linked.status, 0) << linked.err;
-    testing::Run assembled = testing::runVorn({"-a", "-p", "p18f452", "prog.asm"}, dir);
+    testing::Run assembled = testing::runVorn({"-a", "-p", device, "prog.asm"}, dir);
     EXPECT_EQ(assembled.status, 0) << assembled.err << assembled.out;
     sim::Options options;
     options.until = "__halt";
-    options.processor = "p18f452";
+    options.processor = device;
     options.fills.push_back({0x000, 0x600, 0xa5});
     return sim::simulate(dir + "/prog.hex", options);
   }
@@ -319,6 +319,55 @@ TEST_F(GeneratedProgram, DataMovementAndInlineArithmeticOnTheFrame) {
   EXPECT_EQ(run.value("C18_gx", 2), 0x9234u);
   EXPECT_EQ(run.value("C18_tz"), 0u) << "the test of a non-zero local did not jump";
   EXPECT_EQ(run.value("C18_tz2"), 2u);
+}
+
+// On a device with more than 64 KB of program memory the table entries are distances
+// from the table label. gpsim has no such device, so the large form is generated for a
+// 64 KB p18f4620 and the switch function placed high in it, at 0xC000.
+TEST_F(GeneratedProgram, TablesOfALargeDeviceHoldDistances) {
+  driver().programMemorySize = 131072;
+  Library lib;
+  Centity sel = uninitialised("sel", kindChar), out = uninitialised("out", kindChar);
+  Centity table = Centity::make("table", entityGlobal, 0xC000, Ctype::derive(kindFunction, typeOf(kindChar)));
+  const std::string cases = lib.label("case"), end = lib.label("end");
+  std::vector<AbstractInstr> body = {sized(op::Mov8toR, 1, sel), texted(op::PushBreakLabel, end),
+                                     texted(op::PushCaseLabel, cases),
+                                     texted(op::GotoCaseLabel, "20 21 22 23 24 25 26 27 29 1000000000")};
+  for (int v : {20, 21, 22, 23, 24, 25, 26, 27, 29}) {
+    body.push_back(texted(op::PutCaseLabel, std::to_string(v)));
+    body.push_back(move(1, 0, out, v + 1));
+    body.push_back(sized(op::GotoBreakLabel, 0));
+  }
+  for (const AbstractInstr& instr : {texted(op::PutCaseLabel, "default"), move(1, 0, out, 2),
+                                     texted(op::PutLabel, end), sized(op::PopCaseLabel, 0),
+                                     sized(op::PopBreakLabel, 0)})
+    body.push_back(instr);
+  lib.addFunction(table, 0, 0, body);
+
+  std::vector<Centity> results;
+  std::vector<AbstractInstr> mainBody;
+  const std::vector<std::pair<int, int>> runs = {{20, 21}, {24, 25}, {28, 2}, {29, 30}, {19, 2}, {30, 2}};
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    results.push_back(uninitialised("r" + std::to_string(k), kindChar));
+    for (const AbstractInstr& instr : {move(1, 0, sel, runs[k].first), call(table, 0), move(1, out, results[k])})
+      mainBody.push_back(instr);
+  }
+  lib.addFunction(function("main"), 0, 0, mainBody);
+  std::vector<Centity> data = {sel, out};
+  data.insert(data.end(), results.begin(), results.end());
+  lib.addData(data);
+  const std::string library = lib.text();
+  ASSERT_NE(library.find("ICALL tableJump\n" + cases + "_table_1\n"), std::string::npos) << library;
+  ASSERT_NE(library.find("\torg 0xc000\n"), std::string::npos);
+
+  sim::Run run = build(library, "p18f4620");
+  driver().programMemorySize = 65536;
+  ASSERT_TRUE(run.ok()) << run.error << "\n" << run.log;
+  EXPECT_EQ(run.address("C18_table"), 0xC000u);
+  for (std::size_t k = 0; k < runs.size(); ++k) {
+    SCOPED_TRACE("sel = " + std::to_string(runs[k].first));
+    EXPECT_EQ(run.value("C18_r" + std::to_string(k)), static_cast<unsigned>(runs[k].second));
+  }
 }
 
 }  // namespace
