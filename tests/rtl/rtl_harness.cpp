@@ -349,6 +349,13 @@ std::vector<std::pair<uint32_t, uint32_t>> operandPairs(int bytes, int randomCou
   std::vector<std::pair<uint32_t, uint32_t>> out;
   for (uint32_t a : small)
     for (uint32_t b : small) out.push_back({a, b});
+  // every power of two against a few values, on either side
+  const uint32_t others[] = {1, 3, static_cast<uint32_t>(mask), static_cast<uint32_t>(min - 1)};
+  for (int k = 0; k < 8 * bytes; ++k)
+    for (uint32_t x : others) {
+      out.push_back({uint32_t(1) << k, x});
+      out.push_back({x, uint32_t(1) << k});
+    }
   std::mt19937 random(seed);
   for (int k = 0; k < randomCount; ++k) {
     uint32_t a = static_cast<uint32_t>(random() & mask);

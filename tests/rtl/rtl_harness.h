@@ -94,8 +94,9 @@ BenchResult runBench(const CallSpec& spec, const std::vector<Vector>& vectors);
 // below it), then `randomCount` values from a generator seeded with `seed`.
 std::vector<uint32_t> edgeValues(int bytes);
 std::vector<uint32_t> operandValues(int bytes, int randomCount, uint32_t seed);
-// Pairs: every pair of a reduced edge set, then `randomCount` random pairs (some with
-// small right operands, which division and shifts care about).
+// Pairs: every pair of a reduced edge set, every power of two against 1, 3, -1 and the
+// signed maximum (either side), then `randomCount` random pairs (some with small right
+// operands or narrower values, which division cares about).
 std::vector<std::pair<uint32_t, uint32_t>> operandPairs(int bytes, int randomCount,
                                                         uint32_t seed);
 
