@@ -3,6 +3,7 @@
 // values they leave in RAM prove the generated sequences, not only their text.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
 
 #include "amc/code_list.h"
@@ -38,6 +39,30 @@ AbstractInstr move(int n, const Centity& from, const Centity& to, int k = 0) {
 }
 AbstractInstr call(const Centity& f, int argumentBytes) {
   return sized(op::CallFunction, 0, f, argumentBytes);
+}
+
+// A switch on the byte of sel over the case values in list order (the first one's code
+// comes first, so the dispatch falls into it); case v stores value(v) into out, the
+// default stores defaultValue.
+std::vector<AbstractInstr> switchBody(const std::string& name, const Centity& sel, const Centity& out,
+                                      const std::vector<int>& cases, const std::function<int(int)>& value,
+                                      int defaultValue) {
+  const std::string prefix = "L18_e2e_" + name + "_case", end = "L18_e2e_" + name + "_end";
+  std::string list;
+  for (int v : cases) list += std::to_string(v) + " ";
+  std::vector<AbstractInstr> body = {sized(op::Mov8toR, 1, sel), texted(op::PushBreakLabel, end),
+                                     texted(op::PushCaseLabel, prefix),
+                                     texted(op::GotoCaseLabel, list + "1000000000")};
+  for (int v : cases) {
+    body.push_back(texted(op::PutCaseLabel, std::to_string(v)));
+    body.push_back(move(1, 0, out, value(v)));
+    body.push_back(sized(op::GotoBreakLabel, 0));
+  }
+  for (const AbstractInstr& instr : {texted(op::PutCaseLabel, "default"), move(1, 0, out, defaultValue),
+                                     texted(op::PutLabel, end), sized(op::PopCaseLabel, 0),
+                                     sized(op::PopBreakLabel, 0)})
+    body.push_back(instr);
+  return body;
 }
 
 // The library being built: function modules translated as the compile run does, with a
@@ -137,34 +162,13 @@ TEST_F(GeneratedProgram, SmallFunctionsComputeTheirValues) {
   lib.addFunction(diff, 2, 2, {sized(op::PushN, 1, p), sized(op::Mov8toR, 1, q), sized(op::SubN, 1),
                                sized(op::Pop8RL, 0)});
 
-  // pick: a switch of three cases and a default by the compare chain.
-  Centity pick = function("pick");
-  const std::string pickCases = lib.label("pick_case"), pickEnd = lib.label("pick_end");
-  lib.addFunction(pick, 0, 0,
-                  {sized(op::Mov8toR, 1, sel), texted(op::PushBreakLabel, pickEnd),
-                   texted(op::PushCaseLabel, pickCases), texted(op::GotoCaseLabel, "1 2 7 1000000000"),
-                   texted(op::PutCaseLabel, "1"), move(1, 0, out, 10), sized(op::GotoBreakLabel, 0),
-                   texted(op::PutCaseLabel, "2"), move(1, 0, out, 20), sized(op::GotoBreakLabel, 0),
-                   texted(op::PutCaseLabel, "7"), move(1, 0, out, 70), sized(op::GotoBreakLabel, 0),
-                   texted(op::PutCaseLabel, "default"), move(1, 0, out, 99), texted(op::PutLabel, pickEnd),
-                   sized(op::PopCaseLabel, 0), sized(op::PopBreakLabel, 0)});
-
-  // table: nine cases 10 ... 19 without 13 share one jump table.
-  Centity table = function("table");
-  const std::string tableCases = lib.label("table_case"), tableEnd = lib.label("table_end");
-  std::vector<AbstractInstr> tableBody = {sized(op::Mov8toR, 1, sel), texted(op::PushBreakLabel, tableEnd),
-                                          texted(op::PushCaseLabel, tableCases),
-                                          texted(op::GotoCaseLabel, "10 11 12 14 15 16 17 18 19 1000000000")};
-  for (int v : {10, 11, 12, 14, 15, 16, 17, 18, 19}) {
-    tableBody.push_back(texted(op::PutCaseLabel, std::to_string(v)));
-    tableBody.push_back(move(1, 0, out, 100 + v));
-    tableBody.push_back(sized(op::GotoBreakLabel, 0));
-  }
-  for (const AbstractInstr& instr : {texted(op::PutCaseLabel, "default"), move(1, 0, out, 1),
-                                     texted(op::PutLabel, tableEnd), sized(op::PopCaseLabel, 0),
-                                     sized(op::PopBreakLabel, 0)})
-    tableBody.push_back(instr);
-  lib.addFunction(table, 0, 0, tableBody);
+  // pick: a switch of three cases and a default by the compare chain; table: nine cases
+  // 10 ... 19 without 13 share one jump table.
+  Centity pick = function("pick"), table = function("table");
+  lib.addFunction(pick, 0, 0, switchBody("pick", sel, out, {1, 2, 7}, [](int v) { return 10 * v; }, 99));
+  lib.addFunction(table, 0, 0,
+                  switchBody("table", sel, out, {10, 11, 12, 14, 15, 16, 17, 18, 19},
+                             [](int v) { return 100 + v; }, 1));
 
   // main calls them all; each switch is run for several values.
   std::vector<AbstractInstr> mainBody = {call(add, 0), call(count, 0), sized(op::PushN, 1, 0, 3),
@@ -329,19 +333,8 @@ TEST_F(GeneratedProgram, TablesOfALargeDeviceHoldDistances) {
   Library lib;
   Centity sel = uninitialised("sel", kindChar), out = uninitialised("out", kindChar);
   Centity table = Centity::make("table", entityGlobal, 0xC000, Ctype::derive(kindFunction, typeOf(kindChar)));
-  const std::string cases = lib.label("case"), end = lib.label("end");
-  std::vector<AbstractInstr> body = {sized(op::Mov8toR, 1, sel), texted(op::PushBreakLabel, end),
-                                     texted(op::PushCaseLabel, cases),
-                                     texted(op::GotoCaseLabel, "20 21 22 23 24 25 26 27 29 1000000000")};
-  for (int v : {20, 21, 22, 23, 24, 25, 26, 27, 29}) {
-    body.push_back(texted(op::PutCaseLabel, std::to_string(v)));
-    body.push_back(move(1, 0, out, v + 1));
-    body.push_back(sized(op::GotoBreakLabel, 0));
-  }
-  for (const AbstractInstr& instr : {texted(op::PutCaseLabel, "default"), move(1, 0, out, 2),
-                                     texted(op::PutLabel, end), sized(op::PopCaseLabel, 0),
-                                     sized(op::PopBreakLabel, 0)})
-    body.push_back(instr);
+  const std::vector<AbstractInstr> body =
+      switchBody("large", sel, out, {20, 21, 22, 23, 24, 25, 26, 27, 29}, [](int v) { return v + 1; }, 2);
   lib.addFunction(table, 0, 0, body);
 
   std::vector<Centity> results;
@@ -357,7 +350,7 @@ TEST_F(GeneratedProgram, TablesOfALargeDeviceHoldDistances) {
   data.insert(data.end(), results.begin(), results.end());
   lib.addData(data);
   const std::string library = lib.text();
-  ASSERT_NE(library.find("ICALL tableJump\n" + cases + "_table_1\n"), std::string::npos) << library;
+  ASSERT_NE(library.find("ICALL tableJump\nL18_e2e_large_case_table_1\n"), std::string::npos) << library;
   ASSERT_NE(library.find("\torg 0xc000\n"), std::string::npos);
 
   sim::Run run = build(library, "p18f4620");
