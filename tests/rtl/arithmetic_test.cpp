@@ -13,11 +13,11 @@ class BinaryRoutine : public ::testing::TestWithParam<BinaryRow> {};
 TEST_P(BinaryRoutine, MatchesTheHostOverEdgeAndRandomPairs) {
   if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
   const BinaryRow& row = GetParam();
-  CallSpec spec = binarySpec(row);
+  CallSetup setup = binarySetup(row);
   std::vector<Vector> vectors;
   for (auto [a, b] : operandPairs(row.bytes, 300, 7000 + row.bytes))
     vectors.push_back(binaryVector(row, a, b));
-  BenchResult result = runBench(spec, vectors);
+  BenchResult result = runBench(setup, vectors);
   ASSERT_TRUE(result.error.empty()) << result.error;
   EXPECT_EQ(result.failures, 0u) << row.routine << ": " << result.report();
   if (row.budget) {
@@ -37,12 +37,12 @@ TEST(RtlArithmetic, DivisionsWorkAfterJumpOptimisation) {
   for (const BinaryRow& row : binaryRows()) {
     std::string name = row.routine;
     if (name != "div16" && name != "mod32" && name != "mod8") continue;
-    CallSpec spec = binarySpec(row);
-    spec.optimizeJumps = true;
+    CallSetup setup = binarySetup(row);
+    setup.optimizeJumps = true;
     std::vector<Vector> vectors;
     for (auto [a, b] : operandPairs(row.bytes, 100, 8000 + row.bytes))
       vectors.push_back(binaryVector(row, a, b));
-    BenchResult result = runBench(spec, vectors);
+    BenchResult result = runBench(setup, vectors);
     ASSERT_TRUE(result.error.empty()) << result.error;
     EXPECT_EQ(result.failures, 0u) << name << ": " << result.report();
   }

@@ -15,8 +15,8 @@ class Bench : public ::testing::Test {
     if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
   }
   // These benches fail on purpose: their kept folders are of no interest.
-  BenchResult run(const CallSpec& spec, const std::vector<Vector>& vectors) {
-    BenchResult result = runBench(spec, vectors);
+  BenchResult run(const CallSetup& setup, const std::vector<Vector>& vectors) {
+    BenchResult result = runBench(setup, vectors);
     EXPECT_FALSE(result.failureDir.empty());
     std::error_code ignored;
     std::filesystem::remove_all(result.failureDir, ignored);
@@ -36,7 +36,7 @@ TEST_F(Bench, CountsWrongResultsAndKeepsTheFirstFailingVector) {
   for (uint32_t a = 0; a < 20; ++a) vectors.push_back(binaryVector(row, a * 1000, a));
   vectors[7].stack[1] ^= 0x40;   // two expectations the routine cannot meet
   vectors[12].stack[0] ^= 0x01;
-  BenchResult result = run(binarySpec(row), vectors);
+  BenchResult result = run(binarySetup(row), vectors);
   ASSERT_TRUE(result.error.empty()) << result.error;
   EXPECT_EQ(result.failures, 2u);
   EXPECT_EQ(result.firstFailure, 7u);
@@ -52,7 +52,7 @@ TEST_F(Bench, SeesAChangedPAndAWrongStackChange) {
   // getLOCALNEGADDR sets P: described as a routine that keeps P, every vector with a
   // distance other than the sentinel's fails; cast8_16 described as leaving the stack
   // unchanged fails on FSR0 for every vector.
-  CallSpec keepsP;
+  CallSetup keepsP;
   keepsP.routine = "getLOCALNEGADDR";
   keepsP.wIn = true;
   std::vector<Vector> vectors;
@@ -63,7 +63,7 @@ TEST_F(Bench, SeesAChangedPAndAWrongStackChange) {
   }
   EXPECT_EQ(run(keepsP, vectors).failures, 10u);
 
-  CallSpec cast;
+  CallSetup cast;
   cast.routine = "cast8_16";
   cast.stackIn = 1;
   cast.stackOut = 1;

@@ -14,14 +14,14 @@ class TwoOperandCompare : public ::testing::TestWithParam<CompareCase> {};
 TEST_P(TwoOperandCompare, LeavesOneResultByteInPlaceOfTheLeftOperand) {
   if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
   const CompareCase& c = GetParam();
-  CallSpec spec = compareSpec(c);
+  CallSetup setup = compareSetup(c);
   std::vector<Vector> vectors;
   auto pairs = operandPairs(c.bytes, 250, 900 + c.bytes);
   for (uint32_t a : edgeValues(c.bytes)) pairs.push_back({a, a});  // equal operands
   for (auto [a, b] : pairs) vectors.push_back(compareVector(c, a, b));
-  BenchResult result = runBench(spec, vectors);
+  BenchResult result = runBench(setup, vectors);
   ASSERT_TRUE(result.error.empty()) << result.error;
-  EXPECT_EQ(result.failures, 0u) << spec.routine << ": " << result.report();
+  EXPECT_EQ(result.failures, 0u) << setup.routine << ": " << result.report();
 }
 
 INSTANTIATE_TEST_SUITE_P(Rtl, TwoOperandCompare, ::testing::ValuesIn(compareCases()),
@@ -53,11 +53,11 @@ class ZeroCompare : public ::testing::TestWithParam<ZeroRow> {};
 TEST_P(ZeroCompare, PushesTheResultOfTestingR) {
   if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
   const ZeroRow& row = GetParam();
-  CallSpec spec;
-  spec.routine = row.routine;
-  spec.stackOut = 1;
-  spec.stackChange = 1;
-  if (row.bytes == 1) spec.wIn = true; else spec.r0In = row.bytes;
+  CallSetup setup;
+  setup.routine = row.routine;
+  setup.stackOut = 1;
+  setup.stackChange = 1;
+  if (row.bytes == 1) setup.wIn = true; else setup.r0In = row.bytes;
   std::vector<Vector> vectors;
   for (uint32_t a : operandValues(row.bytes, 200, 77 + row.bytes)) {
     Vector v;
@@ -66,7 +66,7 @@ TEST_P(ZeroCompare, PushesTheResultOfTestingR) {
     v.label = "R=" + std::to_string(a);
     vectors.push_back(v);
   }
-  BenchResult result = runBench(spec, vectors);
+  BenchResult result = runBench(setup, vectors);
   ASSERT_TRUE(result.error.empty()) << result.error;
   EXPECT_EQ(result.failures, 0u) << row.routine << ": " << result.report();
 }

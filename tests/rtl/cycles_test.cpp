@@ -27,14 +27,14 @@ struct Line {
 };
 
 // Runs the bench twice: on the random vectors (typical) and on all of them (worst).
-Line measure(const std::string& operation, const CallSpec& spec, const std::vector<Vector>& random,
+Line measure(const std::string& operation, const CallSetup& setup, const std::vector<Vector>& random,
              const std::vector<Vector>& all, int budget) {
   Line line;
-  line.routine = spec.routine;
+  line.routine = setup.routine;
   line.operation = operation;
-  BenchResult typical = runBench(spec, random), worst = runBench(spec, all);
+  BenchResult typical = runBench(setup, random), worst = runBench(setup, all);
   EXPECT_TRUE(typical.error.empty() && worst.error.empty()) << typical.error << worst.error;
-  EXPECT_EQ(typical.failures + worst.failures, 0u) << spec.routine;
+  EXPECT_EQ(typical.failures + worst.failures, 0u) << setup.routine;
   line.typical = typical.meanCycles;
   line.worst = worst.cycles;
   if (double(line.worst) - line.typical < 0.5)
@@ -74,7 +74,7 @@ TEST(RtlCycles, DISABLED_CycleTable) {
     std::vector<Vector> random, all;
     splitPairs(row.bytes, 7000 + row.bytes, random, all,
                [&](uint32_t a, uint32_t b) { return binaryVector(row, a, b); });
-    lines.push_back(measure(operationOf(row.routine), binarySpec(row), random, all, row.budget));
+    lines.push_back(measure(operationOf(row.routine), binarySetup(row), random, all, row.budget));
   }
   for (const ShiftRow& row : shiftRows()) {
     std::vector<Vector> random, all;
@@ -85,7 +85,7 @@ TEST(RtlCycles, DISABLED_CycleTable) {
                                    unsigned(k % (8 * row.bytes))));
     std::string operation = std::string(operationOf(row.routine)) +
                             (row.kind == 's' ? ", sign in" : row.kind == 'r' ? ", zeros in" : "");
-    lines.push_back(measure(operation, shiftSpec(row), random, all, 0));
+    lines.push_back(measure(operation, shiftSetup(row), random, all, 0));
   }
   for (const CompareCase& c : compareCases()) {
     std::string prefix = c.condition.prefix;
@@ -96,7 +96,7 @@ TEST(RtlCycles, DISABLED_CycleTable) {
     static const std::map<std::string, std::string> texts = {
         {"UEQ", "top == R"}, {"ULT", "top < R, unsigned"}, {"LT", "top < R, signed"},
         {"GT", "top > R, signed"}};
-    lines.push_back(measure(texts.at(prefix), compareSpec(c), random, all, 0));
+    lines.push_back(measure(texts.at(prefix), compareSetup(c), random, all, 0));
   }
   std::ostringstream doc;
   doc << "# Cycles of the runtime's arithmetic routines\n\n"

@@ -105,19 +105,19 @@ TEST_P(InPlaceRoutine, UpdatesTheTargetAtPAndKeepsP) {
   const InPlaceCase& c = GetParam();
   const InPlaceRow& row = c.row;
   const int n = row.bytes;
-  CallSpec spec;
-  spec.routine = row.routine;
+  CallSetup setup;
+  setup.routine = row.routine;
   // The target with a guard byte below and above it.
   if (c.onStack) {
-    spec.stackIn = spec.stackOut = n + 2;
-    spec.pAtStack = 4;  // base + 3 is the lower guard
+    setup.stackIn = setup.stackOut = n + 2;
+    setup.pAtStack = 4;  // base + 3 is the lower guard
   } else {
-    spec.memIn = spec.memOutCount = n + 2;
-    spec.pAtMem = true;
-    spec.pMemOffset = 1;
+    setup.memIn = setup.memOutCount = n + 2;
+    setup.pAtMem = true;
+    setup.pMemOffset = 1;
   }
-  if (row.operand == 'R') spec.r0In = n;
-  if (row.operand == 'W' || row.operand == 'C') spec.wIn = true;
+  if (row.operand == 'R') setup.r0In = n;
+  if (row.operand == 'W' || row.operand == 'C') setup.wIn = true;
   std::vector<Vector> vectors;
   int k = 0;
   for (auto [t, b] : operands(row)) {
@@ -140,7 +140,7 @@ TEST_P(InPlaceRoutine, UpdatesTheTargetAtPAndKeepsP) {
     v.label = "target=" + std::to_string(t) + " operand=" + std::to_string(b);
     vectors.push_back(v);
   }
-  BenchResult result = runBench(spec, vectors);
+  BenchResult result = runBench(setup, vectors);
   ASSERT_TRUE(result.error.empty()) << result.error;
   EXPECT_EQ(result.failures, 0u) << c.name() << ": " << result.report();
 }

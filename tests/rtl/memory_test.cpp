@@ -22,10 +22,10 @@ std::vector<std::string> items(const std::vector<uint8_t>& bytes) {
   return out;
 }
 
-void expectBench(const CallSpec& spec, const std::vector<Vector>& vectors) {
-  BenchResult result = runBench(spec, vectors);
+void expectBench(const CallSetup& setup, const std::vector<Vector>& vectors) {
+  BenchResult result = runBench(setup, vectors);
   ASSERT_TRUE(result.error.empty()) << result.error;
-  EXPECT_EQ(result.failures, 0u) << spec.routine << ": " << result.report();
+  EXPECT_EQ(result.failures, 0u) << setup.routine << ": " << result.report();
 }
 
 // FSR0 is base + 2 at the call (the two guards); addresses are observed minus base,
@@ -38,10 +38,10 @@ class FrameAddress : public ::testing::Test {
 };
 
 TEST_F(FrameAddress, GetLocalNegAddrSetsPBelowTheTop) {
-  CallSpec spec;
-  spec.routine = "getLOCALNEGADDR";
-  spec.wIn = true;
-  spec.pRelativeToBase = true;
+  CallSetup setup;
+  setup.routine = "getLOCALNEGADDR";
+  setup.wIn = true;
+  setup.pRelativeToBase = true;
   std::vector<Vector> vectors;
   for (int d = 0; d < 256; ++d) {
     Vector v;
@@ -50,16 +50,16 @@ TEST_F(FrameAddress, GetLocalNegAddrSetsPBelowTheTop) {
     v.label = "W=" + std::to_string(d);
     vectors.push_back(v);
   }
-  expectBench(spec, vectors);
+  expectBench(setup, vectors);
 }
 
 TEST_F(FrameAddress, PushLocalNegAddrPushesTheAddressTakenBeforeThePush) {
-  CallSpec spec;
-  spec.routine = "pushLOCALNEGADDR";
-  spec.wIn = true;
-  spec.stackOut = 2;
-  spec.stackChange = 2;
-  spec.stackTopIsAddress = true;
+  CallSetup setup;
+  setup.routine = "pushLOCALNEGADDR";
+  setup.wIn = true;
+  setup.stackOut = 2;
+  setup.stackChange = 2;
+  setup.stackTopIsAddress = true;
   std::vector<Vector> vectors;
   for (int d = 0; d < 256; ++d) {
     Vector v;
@@ -68,14 +68,14 @@ TEST_F(FrameAddress, PushLocalNegAddrPushesTheAddressTakenBeforeThePush) {
     v.label = "W=" + std::to_string(d);
     vectors.push_back(v);
   }
-  expectBench(spec, vectors);
+  expectBench(setup, vectors);
 }
 
 TEST_F(FrameAddress, MovLocalAddrToR0AddsTheSignedDistance) {
-  CallSpec spec;
-  spec.routine = "movLOCALADDRtoR0";
-  spec.wIn = true;
-  spec.r0IsAddress = true;
+  CallSetup setup;
+  setup.routine = "movLOCALADDRtoR0";
+  setup.wIn = true;
+  setup.r0IsAddress = true;
   std::vector<Vector> vectors;
   for (int d = 0; d < 256; ++d) {
     Vector v;
@@ -84,7 +84,7 @@ TEST_F(FrameAddress, MovLocalAddrToR0AddsTheSignedDistance) {
     v.label = "W=" + std::to_string(d);
     vectors.push_back(v);
   }
-  expectBench(spec, vectors);
+  expectBench(setup, vectors);
 }
 
 class BlockMove : public FrameAddress {};
@@ -92,13 +92,13 @@ class BlockMove : public FrameAddress {};
 const int kBlock = 40;  // bytes of stack or memory the block tests work in
 
 TEST_F(BlockMove, PushSmallBlockPushesWBytesFromP) {
-  CallSpec spec;
-  spec.routine = "pushSmallBlock";
-  spec.memIn = kBlock;
-  spec.pAtMem = true;
-  spec.wIn = true;
-  spec.clearStackAbove = kBlock + 8;
-  spec.stackOut = kBlock;
+  CallSetup setup;
+  setup.routine = "pushSmallBlock";
+  setup.memIn = kBlock;
+  setup.pAtMem = true;
+  setup.wIn = true;
+  setup.clearStackAbove = kBlock + 8;
+  setup.stackOut = kBlock;
   std::vector<Vector> vectors;
   for (int count = 0; count <= kBlock; ++count) {
     std::vector<uint8_t> mem = randomBytes(kBlock, 10 + count);
@@ -112,17 +112,17 @@ TEST_F(BlockMove, PushSmallBlockPushesWBytesFromP) {
     v.label = "W=" + std::to_string(count);
     vectors.push_back(v);
   }
-  expectBench(spec, vectors);
+  expectBench(setup, vectors);
 }
 
 TEST_F(BlockMove, PopSmallBlockPopsWBytesToPTopByteHighest) {
-  CallSpec spec;
-  spec.routine = "popSmallBlock";
-  spec.stackIn = spec.stackOut = kBlock;
-  spec.memIn = spec.memOutCount = kBlock + 2;
-  spec.pAtMem = true;
-  spec.pMemOffset = 1;
-  spec.wIn = true;
+  CallSetup setup;
+  setup.routine = "popSmallBlock";
+  setup.stackIn = setup.stackOut = kBlock;
+  setup.memIn = setup.memOutCount = kBlock + 2;
+  setup.pAtMem = true;
+  setup.pMemOffset = 1;
+  setup.wIn = true;
   std::vector<Vector> vectors;
   for (int count = 0; count <= kBlock; ++count) {
     std::vector<uint8_t> stack = randomBytes(kBlock, 20 + count);
@@ -139,17 +139,17 @@ TEST_F(BlockMove, PopSmallBlockPopsWBytesToPTopByteHighest) {
     v.label = "W=" + std::to_string(count);
     vectors.push_back(v);
   }
-  expectBench(spec, vectors);
+  expectBench(setup, vectors);
 }
 
 TEST_F(BlockMove, MovSmallBlockCopiesWBytesFromPToFsr2) {
-  CallSpec spec;
-  spec.routine = "movSmallBlock";
-  spec.memIn = spec.memOutCount = 96;
-  spec.pAtMem = true;
-  spec.fsr2AtMem = true;
-  spec.fsr2MemOffset = 48;
-  spec.wIn = true;
+  CallSetup setup;
+  setup.routine = "movSmallBlock";
+  setup.memIn = setup.memOutCount = 96;
+  setup.pAtMem = true;
+  setup.fsr2AtMem = true;
+  setup.fsr2MemOffset = 48;
+  setup.wIn = true;
   std::vector<Vector> vectors;
   for (int count = 0; count <= kBlock; ++count) {
     std::vector<uint8_t> mem = randomBytes(96, 40 + count);
@@ -161,7 +161,7 @@ TEST_F(BlockMove, MovSmallBlockCopiesWBytesFromPToFsr2) {
     v.label = "W=" + std::to_string(count);
     vectors.push_back(v);
   }
-  expectBench(spec, vectors);
+  expectBench(setup, vectors);
 }
 
 // (first byte, count) of a range inside the kBlock pushed bytes, several of each count.
@@ -177,13 +177,13 @@ std::vector<std::pair<int, int>> ranges() {
 int distanceOf(int i) { return i - (kBlock - 1); }
 
 TEST_F(BlockMove, MovSmallBlockFromStackCopiesPRODLBytesToP) {
-  CallSpec spec;
-  spec.routine = "movSmallBlockFromStack";
-  spec.stackIn = spec.stackOut = kBlock;
-  spec.memIn = spec.memOutCount = kBlock + 2;
-  spec.pAtMem = true;
-  spec.pMemOffset = 1;
-  spec.prodlIn = spec.wIn = true;
+  CallSetup setup;
+  setup.routine = "movSmallBlockFromStack";
+  setup.stackIn = setup.stackOut = kBlock;
+  setup.memIn = setup.memOutCount = kBlock + 2;
+  setup.pAtMem = true;
+  setup.pMemOffset = 1;
+  setup.prodlIn = setup.wIn = true;
   std::vector<Vector> vectors;
   int n = 0;
   for (auto [first, count] : ranges()) {
@@ -199,17 +199,17 @@ TEST_F(BlockMove, MovSmallBlockFromStackCopiesPRODLBytesToP) {
     v.label = "first=" + std::to_string(first) + " count=" + std::to_string(count);
     vectors.push_back(v);
   }
-  expectBench(spec, vectors);
+  expectBench(setup, vectors);
 }
 
 TEST_F(BlockMove, MovSmallBlockToStackCopiesPRODLBytesFromP) {
-  CallSpec spec;
-  spec.routine = "movSmallBlockToStack";
-  spec.stackIn = spec.stackOut = kBlock;
-  spec.memIn = spec.memOutCount = kBlock + 2;
-  spec.pAtMem = true;
-  spec.pMemOffset = 1;
-  spec.prodlIn = spec.wIn = true;
+  CallSetup setup;
+  setup.routine = "movSmallBlockToStack";
+  setup.stackIn = setup.stackOut = kBlock;
+  setup.memIn = setup.memOutCount = kBlock + 2;
+  setup.pAtMem = true;
+  setup.pMemOffset = 1;
+  setup.prodlIn = setup.wIn = true;
   std::vector<Vector> vectors;
   int n = 0;
   for (auto [first, count] : ranges()) {
@@ -225,14 +225,14 @@ TEST_F(BlockMove, MovSmallBlockToStackCopiesPRODLBytesFromP) {
     v.label = "first=" + std::to_string(first) + " count=" + std::to_string(count);
     vectors.push_back(v);
   }
-  expectBench(spec, vectors);
+  expectBench(setup, vectors);
 }
 
 TEST_F(BlockMove, MovSmallBlockFromStackToStackKeepsP) {
-  CallSpec spec;
-  spec.routine = "movSmallBlockFromStackToStack";
-  spec.stackIn = spec.stackOut = kBlock;
-  spec.prodlIn = spec.prodhIn = spec.wIn = true;
+  CallSetup setup;
+  setup.routine = "movSmallBlockFromStackToStack";
+  setup.stackIn = setup.stackOut = kBlock;
+  setup.prodlIn = setup.prodhIn = setup.wIn = true;
   std::vector<Vector> vectors;
   std::mt19937 random(66);
   for (int count = 0; count <= kBlock / 2; ++count) {
@@ -255,17 +255,17 @@ TEST_F(BlockMove, MovSmallBlockFromStackToStackKeepsP) {
       vectors.push_back(v);
     }
   }
-  expectBench(spec, vectors);
+  expectBench(setup, vectors);
 }
 
 TEST_F(BlockMove, IndirectNReplacesTheAddressByTheBytesAndReturnsWZero) {
-  CallSpec spec;
-  spec.routine = "indirectN";
-  spec.memIn = kBlock;
-  spec.pushMemAddress = true;
-  spec.wIn = spec.wOut = true;
-  spec.clearStackAbove = kBlock + 8;
-  spec.stackOut = kBlock;
+  CallSetup setup;
+  setup.routine = "indirectN";
+  setup.memIn = kBlock;
+  setup.pushMemAddress = true;
+  setup.wIn = setup.wOut = true;
+  setup.clearStackAbove = kBlock + 8;
+  setup.stackOut = kBlock;
   std::vector<Vector> vectors;
   for (int count = 2; count <= kBlock; ++count) {
     std::vector<uint8_t> mem = randomBytes(kBlock, 600 + count);
@@ -280,21 +280,21 @@ TEST_F(BlockMove, IndirectNReplacesTheAddressByTheBytesAndReturnsWZero) {
     v.label = "W=" + std::to_string(count);
     vectors.push_back(v);
   }
-  expectBench(spec, vectors);
+  expectBench(setup, vectors);
 }
 
 class Transfer : public FrameAddress {};
 
 // Four functions that read their one-byte argument at the top of the stack.
 TEST_F(Transfer, IndirectCallPopsTheAddressAndCallsTheFunction) {
-  CallSpec spec;
-  spec.routine = "indirect_call";
-  spec.stackIn = 3;  // the argument, then the function's address
-  spec.stackOut = 1;
-  spec.stackChange = -2;
-  spec.r0Out = 2;
+  CallSetup setup;
+  setup.routine = "indirect_call";
+  setup.stackIn = 3;  // the argument, then the function's address
+  setup.stackOut = 1;
+  setup.stackChange = -2;
+  setup.r0Out = 2;
   for (int f = 0; f < 4; ++f)
-    spec.extraCode += "T_fn" + std::to_string(f) + "\n\tmovf\tINDF0,W,0\n\taddlw\t" +
+    setup.extraCode += "T_fn" + std::to_string(f) + "\n\tmovf\tINDF0,W,0\n\taddlw\t" +
                       std::to_string(50 * f + 1) + "\n\tmovwf\tR0,0\n\tmovlw\t" +
                       std::to_string(f) + "\n\tmovwf\tR0+1,0\n\treturn\t0\n";
   std::vector<Vector> vectors;
@@ -310,7 +310,7 @@ TEST_F(Transfer, IndirectCallPopsTheAddressAndCallsTheFunction) {
     v.label = "function " + std::to_string(f) + " argument " + std::to_string(arg);
     vectors.push_back(v);
   }
-  expectBench(spec, vectors);
+  expectBench(setup, vectors);
 }
 
 // A table of 200 entries (W * 2 needs 9 bits); the case code stores its number and
@@ -318,19 +318,19 @@ TEST_F(Transfer, IndirectCallPopsTheAddressAndCallsTheFunction) {
 // lie before the table, at negative distances.
 void tableJumpBench(bool relative, bool optimizeJumps) {
   const int kCases = 200;
-  CallSpec spec;
-  spec.optimizeJumps = optimizeJumps;
-  spec.routine = relative ? "tableJump" : "tableJump16";
-  spec.wIn = true;
-  spec.r0Out = 2;
-  spec.callText = "\tICALL\t" + spec.routine + "\n" + (relative ? "T_table\n" : "");
+  CallSetup setup;
+  setup.optimizeJumps = optimizeJumps;
+  setup.routine = relative ? "tableJump" : "tableJump16";
+  setup.wIn = true;
+  setup.r0Out = 2;
+  setup.callText = "\tICALL\t" + setup.routine + "\n" + (relative ? "T_table\n" : "");
   for (int k = 0; k < kCases; ++k) {
     std::string label = "T_case" + std::to_string(k);
-    spec.callText += "\tdw\t" + label + (relative ? " - T_table" : "") + "\n";
+    setup.callText += "\tdw\t" + label + (relative ? " - T_table" : "") + "\n";
     std::string body = label + "\n\tmovlw\t" + std::to_string(k) + "\n\tmovwf\tR0,0\n\tmovlw\t" +
                        std::to_string(255 - k) + "\n\tmovwf\tR0+1,0\n\tgoto\tT_callend\n";
     // after jump optimisation the routine must lie near enough for an rcall
-    (optimizeJumps || (relative && k % 2) ? spec.leadingCode : spec.extraCode) += body;
+    (optimizeJumps || (relative && k % 2) ? setup.leadingCode : setup.extraCode) += body;
   }
   std::vector<Vector> vectors;
   for (int k = 0; k < kCases; ++k) {
@@ -341,7 +341,7 @@ void tableJumpBench(bool relative, bool optimizeJumps) {
     v.label = "W=" + std::to_string(index);
     vectors.push_back(v);
   }
-  expectBench(spec, vectors);
+  expectBench(setup, vectors);
 }
 
 TEST_F(Transfer, TableJump16GoesToTheAbsoluteEntryAndKeepsTblptr) { tableJumpBench(false, false); }

@@ -46,12 +46,12 @@ const std::vector<BinaryRow>& binaryRows() {
   return rows;
 }
 
-CallSpec binarySpec(const BinaryRow& row) {
-  CallSpec spec;
-  spec.routine = row.routine;
-  spec.stackIn = spec.stackOut = row.bytes;
-  if (row.bytes == 1) spec.wIn = true; else spec.r0In = row.bytes;
-  return spec;
+CallSetup binarySetup(const BinaryRow& row) {
+  CallSetup setup;
+  setup.routine = row.routine;
+  setup.stackIn = setup.stackOut = row.bytes;
+  if (row.bytes == 1) setup.wIn = true; else setup.r0In = row.bytes;
+  return setup;
 }
 
 Vector binaryVector(const BinaryRow& row, uint32_t a, uint32_t b) {
@@ -72,12 +72,12 @@ const std::vector<ShiftRow>& shiftRows() {
   return rows;
 }
 
-CallSpec shiftSpec(const ShiftRow& row) {
-  CallSpec spec;
-  spec.routine = row.routine;
-  spec.stackIn = spec.stackOut = row.bytes;
-  spec.wIn = true;
-  return spec;
+CallSetup shiftSetup(const ShiftRow& row) {
+  CallSetup setup;
+  setup.routine = row.routine;
+  setup.stackIn = setup.stackOut = row.bytes;
+  setup.wIn = true;
+  return setup;
 }
 
 Vector shiftVector(const ShiftRow& row, uint32_t a, unsigned count) {
@@ -121,14 +121,14 @@ std::vector<CompareCase> compareCases() {
   return out;
 }
 
-CallSpec compareSpec(const CompareCase& c) {
-  CallSpec spec;
-  spec.routine = c.name();
-  spec.stackIn = c.bytes;
-  spec.stackOut = 1;
-  spec.stackChange = 1 - c.bytes;
-  if (c.bytes == 1) spec.wIn = true; else spec.r0In = c.bytes;
-  return spec;
+CallSetup compareSetup(const CompareCase& c) {
+  CallSetup setup;
+  setup.routine = c.name();
+  setup.stackIn = c.bytes;
+  setup.stackOut = 1;
+  setup.stackChange = 1 - c.bytes;
+  if (c.bytes == 1) setup.wIn = true; else setup.r0In = c.bytes;
+  return setup;
 }
 
 Vector compareVector(const CompareCase& c, uint32_t a, uint32_t b) {

@@ -24,7 +24,7 @@ const std::vector<BinaryRow>& binaryRows();
 inline void PrintTo(const BinaryRow& row, std::ostream* out) { *out << row.routine; }
 
 // Left operand a on top, right operand b in R (W for one byte).
-CallSpec binarySpec(const BinaryRow& row);
+CallSetup binarySetup(const BinaryRow& row);
 Vector binaryVector(const BinaryRow& row, uint32_t a, uint32_t b);
 
 struct ShiftRow {
@@ -35,7 +35,7 @@ struct ShiftRow {
 const std::vector<ShiftRow>& shiftRows();
 inline void PrintTo(const ShiftRow& row, std::ostream* out) { *out << row.routine; }
 
-CallSpec shiftSpec(const ShiftRow& row);
+CallSetup shiftSetup(const ShiftRow& row);
 Vector shiftVector(const ShiftRow& row, uint32_t a, unsigned count);
 // Counts 0 .. width + 2 and a few large ones, each with a dozen operands.
 std::vector<std::pair<uint32_t, unsigned>> shiftCases(int bytes);
@@ -55,7 +55,7 @@ std::vector<CompareCase> compareCases();
 inline void PrintTo(const CompareCase& c, std::ostream* out) { *out << c.name(); }
 
 // Left operand a on top, right operand b in R; the result byte replaces a.
-CallSpec compareSpec(const CompareCase& c);
+CallSetup compareSetup(const CompareCase& c);
 Vector compareVector(const CompareCase& c, uint32_t a, uint32_t b);
 
 }  // namespace vorn::rtltest

@@ -25,12 +25,12 @@ std::string hex(unsigned v) {
   return text;
 }
 
-int observedCount(const CallSpec& s) {
+int observedCount(const CallSetup& s) {
   return 2 + 2 + s.stackOut + 2 + (s.r0IsAddress ? 2 : s.r0Out) + (s.wOut ? 1 : 0) +
          s.memOutCount;
 }
 
-int inputCount(const CallSpec& s) {
+int inputCount(const CallSetup& s) {
   return s.stackIn + s.r0In + s.memIn + (s.prodlIn ? 1 : 0) + (s.prodhIn ? 1 : 0) +
          (s.wIn ? 1 : 0);
 }
@@ -41,7 +41,7 @@ void pushWord(std::vector<uint8_t>& out, int v) {
 }
 
 // The observed block the program must gather for this vector.
-std::vector<uint8_t> expectedBytes(const CallSpec& s, const Vector& v) {
+std::vector<uint8_t> expectedBytes(const CallSetup& s, const Vector& v) {
   std::vector<uint8_t> out;
   int fsr0 = v.fsr0Set ? v.fsr0 : 2 + s.stackIn + (s.pushMemAddress ? 2 : 0) + s.stackChange;
   pushWord(out, fsr0);
@@ -60,7 +60,7 @@ std::vector<uint8_t> expectedBytes(const CallSpec& s, const Vector& v) {
 }
 
 // The test module: the bench loop, its helpers, the vectors and the RAM it uses.
-std::string benchLibrary(const CallSpec& s, const std::vector<Vector>& vectors) {
+std::string benchLibrary(const CallSetup& s, const std::vector<Vector>& vectors) {
   const int observed = observedCount(s);
   std::ostringstream a;
   a << ";<+C18_main> bench of " << s.routine << "\n" << s.leadingCode
@@ -189,7 +189,7 @@ struct Program {
   std::string dir;  // the scratch folder, removed when the bench passes
 };
 
-Program buildAndRun(const CallSpec& s, const std::vector<Vector>& vectors) {
+Program buildAndRun(const CallSetup& s, const std::vector<Vector>& vectors) {
   Program p;
   std::string dir = testing::makeScratchDir("rtl_" + (s.routine.empty() ? "empty" : s.routine));
   p.dir = dir;
@@ -222,7 +222,7 @@ Program buildAndRun(const CallSpec& s, const std::vector<Vector>& vectors) {
 long timerOverhead() {
   static long overhead = -1;
   if (overhead >= 0) return overhead;
-  CallSpec empty;
+  CallSetup empty;
   Vector v;
   Program p = buildAndRun(empty, {v});
   if (!p.error.empty()) return 0;
@@ -248,24 +248,24 @@ std::string BenchResult::report() const {
   return text.str();
 }
 
-BenchResult runBench(const CallSpec& spec, const std::vector<Vector>& vectors) {
+BenchResult runBench(const CallSetup& setup, const std::vector<Vector>& vectors) {
   BenchResult result;
   result.vectors = static_cast<unsigned>(vectors.size());
   for (const Vector& v : vectors) {
-    if (static_cast<int>(v.inputs.size()) != inputCount(spec)) {
-      result.error = "a vector of " + spec.routine + " has " + std::to_string(v.inputs.size()) +
-                     " inputs instead of " + std::to_string(inputCount(spec));
+    if (static_cast<int>(v.inputs.size()) != inputCount(setup)) {
+      result.error = "a vector of " + setup.routine + " has " + std::to_string(v.inputs.size()) +
+                     " inputs instead of " + std::to_string(inputCount(setup));
       return result;
     }
   }
-  Program p = buildAndRun(spec, vectors);
+  Program p = buildAndRun(setup, vectors);
   if (!p.error.empty()) {
     result.error = p.error;
     return result;
   }
   try {
     if (p.run.value("T_done") != 1) {
-      result.error = "the bench of " + spec.routine + " did not finish (pc " +
+      result.error = "the bench of " + setup.routine + " did not finish (pc " +
                      std::to_string(p.run.pc) + ")";
       return result;
     }
@@ -277,9 +277,9 @@ BenchResult runBench(const CallSpec& spec, const std::vector<Vector>& vectors) {
     if (!vectors.empty())
       result.meanCycles = double(p.run.value("T_sum", 4)) / double(vectors.size()) - double(overhead);
     if (result.failures) {
-      result.observed = p.run.bytes("T_got", observedCount(spec));
+      result.observed = p.run.bytes("T_got", observedCount(setup));
       if (result.firstFailure < vectors.size()) {
-        result.expected = expectedBytes(spec, vectors[result.firstFailure]);
+        result.expected = expectedBytes(setup, vectors[result.firstFailure]);
         result.label = vectors[result.firstFailure].label;
       }
     }

@@ -24,7 +24,7 @@
 namespace vorn::rtltest {
 
 // Where the operands go and what is observed after the call.
-struct CallSpec {
+struct CallSetup {
   std::string routine;      // referenced and, unless callText is given, called
   std::string callText;     // the call sequence, default "\tICALL " + routine
   std::string extraCode;    // more code of the test module (functions, case targets)
@@ -55,11 +55,11 @@ struct CallSpec {
   int memOutFrom = 0, memOutCount = 0;  // window of T_mem observed
 };
 
-// One vector: its inputs (in the order of CallSpec: stack, R0, memory, PRODL, PRODH,
+// One vector: its inputs (in the order of CallSetup: stack, R0, memory, PRODL, PRODH,
 // W) as assembler expressions, and what the routine must leave.
 struct Vector {
   std::vector<std::string> inputs;
-  // Expected observations; fsr0 and p are relative as CallSpec says.
+  // Expected observations; fsr0 and p are relative as CallSetup says.
   int fsr0 = 0;                 // filled by the bench from stackChange when not set
   bool fsr0Set = false;
   std::vector<uint8_t> stack;   // stackOut bytes (the guards are added by the bench)
@@ -86,8 +86,8 @@ struct BenchResult {
   std::string report() const;   // a readable summary for a failed expectation
 };
 
-// Builds, links and runs the bench for `spec` over `vectors`.
-BenchResult runBench(const CallSpec& spec, const std::vector<Vector>& vectors);
+// Builds, links and runs the bench for `setup` over `vectors`.
+BenchResult runBench(const CallSetup& setup, const std::vector<Vector>& vectors);
 
 // Operand values: the edge values of a `bytes`-wide integer (0, 1, 2, -1, -2, the
 // signed minimum and maximum and their neighbours, every power of two and the one

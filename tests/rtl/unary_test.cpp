@@ -47,13 +47,13 @@ class UnaryRoutine : public ::testing::TestWithParam<UnaryRow> {};
 TEST_P(UnaryRoutine, MatchesTheHostOverEdgeAndRandomValues) {
   if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
   const UnaryRow& row = GetParam();
-  CallSpec spec;
-  spec.routine = row.routine;
-  spec.stackIn = row.in;
-  spec.stackOut = row.out;
-  spec.stackChange = row.out - row.in;
-  spec.wIn = true;          // a different W for every vector
-  spec.wOut = row.keepsW;   // observed where the caller relies on it
+  CallSetup setup;
+  setup.routine = row.routine;
+  setup.stackIn = row.in;
+  setup.stackOut = row.out;
+  setup.stackChange = row.out - row.in;
+  setup.wIn = true;          // a different W for every vector
+  setup.wOut = row.keepsW;   // observed where the caller relies on it
   int k = 0;
   std::vector<Vector> vectors;
   for (uint32_t a : operandValues(row.in, 300, 100 + row.in)) {
@@ -66,7 +66,7 @@ TEST_P(UnaryRoutine, MatchesTheHostOverEdgeAndRandomValues) {
     v.label = "top=" + std::to_string(a) + " W=" + std::to_string(w);
     vectors.push_back(v);
   }
-  BenchResult result = runBench(spec, vectors);
+  BenchResult result = runBench(setup, vectors);
   ASSERT_TRUE(result.error.empty()) << result.error;
   EXPECT_EQ(result.failures, 0u) << row.routine << ": " << result.report();
 }
@@ -76,10 +76,10 @@ INSTANTIATE_TEST_SUITE_P(Rtl, UnaryRoutine, ::testing::ValuesIn(kUnary),
 
 TEST(RtlUnary, R0x4ScalesR0InPlace) {
   if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
-  CallSpec spec;
-  spec.routine = "R0x4";
-  spec.r0In = 2;
-  spec.r0Out = 2;
+  CallSetup setup;
+  setup.routine = "R0x4";
+  setup.r0In = 2;
+  setup.r0Out = 2;
   std::vector<Vector> vectors;
   for (uint32_t a : operandValues(2, 200, 44)) {
     Vector v;
@@ -88,7 +88,7 @@ TEST(RtlUnary, R0x4ScalesR0InPlace) {
     v.label = "R=" + std::to_string(a);
     vectors.push_back(v);
   }
-  BenchResult result = runBench(spec, vectors);
+  BenchResult result = runBench(setup, vectors);
   ASSERT_TRUE(result.error.empty()) << result.error;
   EXPECT_EQ(result.failures, 0u) << result.report();
 }
@@ -98,10 +98,10 @@ class ShiftRoutine : public ::testing::TestWithParam<ShiftRow> {};
 TEST_P(ShiftRoutine, ShiftsTheTopByTheCountInW) {
   if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
   const ShiftRow& row = GetParam();
-  CallSpec spec = shiftSpec(row);
+  CallSetup setup = shiftSetup(row);
   std::vector<Vector> vectors;
   for (auto [a, c] : shiftCases(row.bytes)) vectors.push_back(shiftVector(row, a, c));
-  BenchResult result = runBench(spec, vectors);
+  BenchResult result = runBench(setup, vectors);
   ASSERT_TRUE(result.error.empty()) << result.error;
   EXPECT_EQ(result.failures, 0u) << row.routine << ": " << result.report();
 }
