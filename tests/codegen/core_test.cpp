@@ -250,5 +250,19 @@ TEST(CodeGenCore, FrameOperations) {
   });
 }
 
+TEST(CodeGenCore, EveryOperationButTheUnusedOnesHasATranslation) {
+  Harness h;
+  h.context.pushCaseLabel("L18_f_1_case");
+  for (int opcode = op::PutComment; opcode <= op::IBXorTest8; ++opcode) {
+    if (opcode == op::LNot8xxx || opcode == op::LNot16xxx) continue;
+    SCOPED_TRACE(opcodeName(opcode));
+    for (int n : {1, 2, 4}) {
+      h.take();
+      h.gen.translateInstruction(sized(opcode, n, h.ops.x, 1));
+      EXPECT_EQ(h.take().find("not yet implemented"), std::string::npos);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace vorn::testing
