@@ -308,11 +308,24 @@ void shiftTop(CodeGen& g, const ShiftRow& row, long n, long v) {
   }
 }
 
+// 32-bit shifts by whole bytes that have a routine; any other count clears the value.
+struct ByteShiftRow {
+  int opcode;
+  long count;
+  const char* routine;
+};
+// operation      count  routine
+constexpr ByteShiftRow kByteShifts32[] = {
+    {op::LShiftN8U,  8, "lshift32ub8"},
+    {op::LShiftN8U, 16, "lshift32ub16"},
+    {op::LShiftN8U, 24, "lshift32ub24"},
+    {op::RShiftN8U,  8, "rshift32ub8"},
+    {op::RShiftN8U, 16, "rshift32ub16"},
+    {op::RShiftN8U, 24, "rshift32ub24"},
+};
+
 // Shifts by moving whole bytes: v is 8, or 16 and above (the value becomes 0 or its sign).
 void byteShiftTop(CodeGen& g, int opcode, long n, long v) {
-  // 32-bit byte shifts: the routines for 8, 16 and 24; any other count clears.
-  static constexpr const char* kLeft32[] = {"lshift32ub8", "lshift32ub16", "lshift32ub24"};
-  static constexpr const char* kRight32[] = {"rshift32ub8", "rshift32ub16", "rshift32ub24"};
   if (opcode == op::RShiftN8) {
     if (n != 2) return;
     if (v < 16)
@@ -321,11 +334,10 @@ void byteShiftTop(CodeGen& g, int opcode, long n, long v) {
       g.emitCall("rshift16b16");
     return;
   }
-  const bool left = opcode == op::LShiftN8U;
   if (n == 2) {
     if (v >= 16) {
       g.emitCall("clr16", false);
-    } else if (left) {
+    } else if (opcode == op::LShiftN8U) {
       g.loadW(255);
       g.emitInstruction("movff PLUSW0,INDF0");
       g.emitInstruction("clrf PLUSW0,0");
@@ -334,10 +346,13 @@ void byteShiftTop(CodeGen& g, int opcode, long n, long v) {
       g.emitInstruction("clrf INDF0,0");
     }
   } else if (n == 4) {
-    if (v == 8 || v == 16 || v == 24)
-      g.emitCall((left ? kLeft32 : kRight32)[v / 8 - 1]);
-    else
-      g.emitCall("clr32", false);
+    for (const ByteShiftRow& row : kByteShifts32) {
+      if (row.opcode == opcode && row.count == v) {
+        g.emitCall(row.routine);
+        return;
+      }
+    }
+    g.emitCall("clr32", false);
   }
 }
 
