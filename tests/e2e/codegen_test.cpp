@@ -3,127 +3,25 @@
 // values they leave in RAM prove the generated sequences, not only their text.
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <sstream>
-
-#include "amc/code_list.h"
-#include "tests/codegen/harness.h"
+#include "tests/e2e/generated_program.h"
 #include "tests/support/testing.h"
-#include "tools/sim/simulator.h"
 
 namespace vorn {
 namespace {
 
-using testing::full;
+using e2e::call;
+using e2e::function;
+using e2e::GeneratedProgram;
+using e2e::global;
+using e2e::Library;
+using e2e::local;
+using e2e::move;
+using e2e::switchBody;
+using e2e::uninitialised;
 using testing::immediate;
 using testing::sized;
 using testing::texted;
 using testing::typeOf;
-
-Centity global(const std::string& name, uint32_t kind, int32_t initial, bool initialised = true) {
-  Centity e = testing::global(name, typeOf(kind));
-  if (initialised) e->initializer = Initializer::makeNumber(initial, e->sizeInBytes());
-  return e;
-}
-Centity uninitialised(const std::string& name, uint32_t kind) { return global(name, kind, 0, false); }
-Centity local(const std::string& name, uint32_t kind, int32_t offset, int32_t entityKind = entityAuto) {
-  return Centity::make(name, entityKind, offset, typeOf(kind));
-}
-Centity function(const std::string& name) {
-  return testing::global(name, Ctype::derive(kindFunction, typeOf(kindChar)));
-}
-
-// MovN: the n bytes of `to` := those of `from`, or of the constant k when from is null.
-AbstractInstr move(int n, const Centity& from, const Centity& to, int k = 0) {
-  return full(op::MovN, n, from, to, k);
-}
-AbstractInstr call(const Centity& f, int argumentBytes) {
-  return sized(op::CallFunction, 0, f, argumentBytes);
-}
-
-// A switch on the byte of sel over the case values in list order (the first one's code
-// comes first, so the dispatch falls into it); case v stores value(v) into out, the
-// default stores defaultValue.
-std::vector<AbstractInstr> switchBody(const std::string& name, const Centity& sel, const Centity& out,
-                                      const std::vector<int>& cases, const std::function<int(int)>& value,
-                                      int defaultValue) {
-  const std::string prefix = "L18_e2e_" + name + "_case", end = "L18_e2e_" + name + "_end";
-  std::string list;
-  for (int v : cases) list += std::to_string(v) + " ";
-  std::vector<AbstractInstr> body = {sized(op::Mov8toR, 1, sel), texted(op::PushBreakLabel, end),
-                                     texted(op::PushCaseLabel, prefix),
-                                     texted(op::GotoCaseLabel, list + "1000000000")};
-  for (int v : cases) {
-    body.push_back(texted(op::PutCaseLabel, std::to_string(v)));
-    body.push_back(move(1, 0, out, value(v)));
-    body.push_back(sized(op::GotoBreakLabel, 0));
-  }
-  for (const AbstractInstr& instr : {texted(op::PutCaseLabel, "default"), move(1, 0, out, defaultValue),
-                                     texted(op::PutLabel, end), sized(op::PopCaseLabel, 0),
-                                     sized(op::PopBreakLabel, 0)})
-    body.push_back(instr);
-  return body;
-}
-
-// The library being built: function modules translated as the compile run does, with a
-// fresh function context each, then the data modules and the end line.
-class Library {
- public:
-  Library() : gen(out, symbols) { gen.useContext(&context); }
-
-  void addFunction(const Centity& f, int frameSize, int paramSize, const std::vector<AbstractInstr>& body) {
-    context.reset();
-    context.function = f;
-    context.frameSize = frameSize;
-    context.paramSize = paramSize;
-    driver().setCurrentFunctionName(f->name);
-    const std::string exitLabel = driver().newLocalLabel();
-    CodeList list(symbols);
-    list.append(AbstractInstr::makeFull(op::EnterFunction, f, 0, frameSize - paramSize, ""));
-    for (const AbstractInstr& instr : body) list.append(instr);
-    list.append(AbstractInstr::makeFull(op::ExitFunction, f, 0, frameSize - paramSize, exitLabel));
-    gen.translate(list);
-    EXPECT_EQ(gen.stackDepth, 0) << f->name << " is unbalanced";
-  }
-  void addData(const std::vector<Centity>& variables) {
-    for (const Centity& v : variables) gen.emitDataModule(v);
-  }
-  std::string text() {
-    gen.emitLine("\tEND\n");
-    return out.str();
-  }
-  std::string label(const std::string& name) { return "L18_e2e_" + name; }
-
- private:
-  std::ostringstream out;
-  SymbolTable symbols;
-  FunctionContext context;
-
- public:
-  CodeGen gen;
-};
-
-class GeneratedProgram : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!testing::onPath("gpasm") || !testing::onPath("gpsim")) GTEST_SKIP() << "needs gpasm and gpsim";
-    driver().programMemorySize = 65536;
-  }
-  std::string dir = testing::makeScratchDir("e2e-codegen");
-
-  sim::Run build(const std::string& library, const std::string& device = "p18f452") {
-    testing::writeFile(dir + "/prog.slb", library);
-    testing::Run linked = testing::runVorn({"-p", device, "-o", "prog.asm", "prog.slb"}, dir);
-    EXPECT_EQ(linked.status, 0) << linked.err;
-    testing::Run assembled = testing::runVorn({"-a", "-p", device, "prog.asm"}, dir);
-    EXPECT_EQ(assembled.status, 0) << assembled.err << assembled.out;
-    sim::Options options;
-    options.until = "__halt";
-    options.processor = device;
-    options.fills.push_back({0x000, 0x600, 0xa5});
-    return sim::simulate(dir + "/prog.hex", options);
-  }
-};
 
 TEST_F(GeneratedProgram, SmallFunctionsComputeTheirValues) {
   Library lib;
