@@ -67,6 +67,7 @@ Message CompilerDriver::compile() {
   symbolTable.enterScope();
 
   int errors = parser.parseTranslationUnit(scanner);
+  writeGlobalVariables();
 
   std::vector<std::string> configNames, idlocNames;
   for (char n = '1'; n <= '7'; ++n) {
@@ -83,6 +84,15 @@ Message CompilerDriver::compile() {
 
   if (errors == 0) return std::nullopt;
   return formatted("%d error%s.", errors, errors == 1 ? "" : "s");
+}
+
+// One data module per global or static variable and string literal, after all the
+// functions; functions, extern declarations and typedefs have none.
+void CompilerDriver::writeGlobalVariables() {
+  for (const Centity& e : symbolTable.fileScope()) {
+    if (e->isFunction() || e->isInterrupt() || e->isExtern() || e->isTypedef()) continue;
+    codeGen->emitDataModule(e);
+  }
 }
 
 // One module holding a directive line for each of the names given a pragma, in the

@@ -41,6 +41,8 @@ class CompilerDriver {
   Message run();
   Message compile();
 
+  void writeGlobalVariables();
+
   void printVersion() const;
   void printUsage() const;
 
