@@ -1,5 +1,7 @@
 #include "tests/e2e/generated_program.h"
 
+#include <filesystem>
+
 #include "tests/support/testing.h"
 
 namespace vorn::e2e {
@@ -78,8 +80,12 @@ void GeneratedProgram::SetUp() {
   driver().programMemorySize = 65536;
 }
 
-// A test that changed the program-memory size leaves the default for the next one.
-void GeneratedProgram::TearDown() { driver().programMemorySize = 65536; }
+// A test that changed the program-memory size leaves the default for the next one; the
+// scratch folder of a passing test goes, that of a failing one stays for inspection.
+void GeneratedProgram::TearDown() {
+  driver().programMemorySize = 65536;
+  if (!dir.empty() && !HasFailure()) std::filesystem::remove_all(dir);
+}
 
 sim::Run GeneratedProgram::build(const std::string& library, const std::string& device) {
   testing::writeFile(dir + "/prog.slb", library);

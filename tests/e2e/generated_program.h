@@ -64,8 +64,8 @@ class GeneratedProgram : public ::testing::Test {
   // bytes the program did not write. The linked text is left in `linked`.
   sim::Run build(const std::string& library, const std::string& device = "p18f452");
 
-  std::string dir;
-  std::string linked;
+  std::string dir;     // the scratch folder, removed after a passing test
+  std::string linked;  // the text of prog.asm after the last build
 };
 
 }  // namespace vorn::e2e
