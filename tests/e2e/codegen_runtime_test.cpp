@@ -179,7 +179,9 @@ class RuntimeProgram : public GeneratedProgram {
 
 // ---- The programs ----
 
-// a * b on the stack (mul16), and in place on a global with R and with a constant (ipmul16).
+// a * b on the stack (mul16), and in place on a global with R and with a constant
+// (ipmul16); the value of the in-place product is read again through P, which the
+// routine leaves at its target.
 TEST_F(RuntimeProgram, SixteenBitMultiplyLinksOnlyTheMultiplication) {
   const Pairs edges = {
       {0, 0},      {1, 0xFFFF},   {0xFFFF, 0xFFFF}, {0x1234, 0x5678}, {0x8000, 2},      {0x00FF, 0x0101},
@@ -197,7 +199,8 @@ TEST_F(RuntimeProgram, SixteenBitMultiplyLinksOnlyTheMultiplication) {
     const uint32_t product = (a * b) & 0xFFFF;
     program.add({sized(op::PushN, 2, left), sized(op::MovNtoR, 2, right), sized(op::MulN, 2),
                  sized(op::PopNto, 2, program.result("p" + n, kindUnsignedLong, product, what)),
-                 sized(op::MovNtoR, 2, right), sized(op::IPMulN, 2, inPlace),
+                 sized(op::MovNtoR, 2, right), sized(op::IPMulN, 2, inPlace), sized(op::PushPtrIndirectN, 2),
+                 sized(op::PopNto, 2, program.result("t" + n, kindUnsignedLong, product, "through P: " + what)),
                  immediate(op::IPMulN, 2, byConstant, 1000)});
     program.results.push_back({inPlace, product, "in place: " + what});
     program.results.push_back({byConstant, (b * 1000) & 0xFFFF, "in place: " + hex(b) + " * 1000"});
@@ -206,7 +209,8 @@ TEST_F(RuntimeProgram, SixteenBitMultiplyLinksOnlyTheMultiplication) {
 }
 
 // Signed 32-bit quotients on the stack (div32) and in place in a frame variable
-// reached through P (ipdiv32), with the defined results of division by zero.
+// reached through P (ipdiv32), read again through P, with the defined results of
+// division by zero.
 TEST_F(RuntimeProgram, SignedThirtyTwoBitDivisionTruncatesTowardsZero) {
   const auto u = [](int32_t v) { return static_cast<uint32_t>(v); };
   const Pairs edges = {
@@ -235,6 +239,8 @@ TEST_F(RuntimeProgram, SignedThirtyTwoBitDivisionTruncatesTowardsZero) {
     program.add({sized(op::PushN, 4, left), sized(op::MovNtoR, 4, right), sized(op::DivN, 4),
                  sized(op::PopNto, 4, program.result("q" + n, kindLong32, u(quotient(a, b)), what)),
                  move(4, left, frameValue), sized(op::MovNtoR, 4, right), sized(op::IPDivN, 4, frameValue),
+                 sized(op::PushPtrIndirectN, 4),
+                 sized(op::PopNto, 4, program.result("t" + n, kindLong32, u(quotient(a, b)), "through P: " + what)),
                  move(4, frameValue, program.result("i" + n, kindLong32, u(quotient(a, b)), "in place: " + what))});
   }
   // The frame variable is reached through P: getLOCALNEGADDR.
