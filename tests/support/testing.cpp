@@ -1,6 +1,8 @@
 #include "tests/support/testing.h"
 
 #include <cstdlib>
+#include <filesystem>
+#include <gtest/gtest.h>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
@@ -11,12 +13,36 @@
 
 namespace vorn::testing {
 
+namespace {
+
+class ScratchFolders : public ::testing::Environment {
+ public:
+  void TearDown() override {
+    if (!::testing::UnitTest::GetInstance()->Passed()) return;
+    std::error_code ignored;
+    for (const std::string& dir : folders) std::filesystem::remove_all(dir, ignored);
+  }
+  std::vector<std::string> folders;
+};
+
+ScratchFolders& scratchFolders() {
+  static ScratchFolders* folders = [] {
+    auto* environment = new ScratchFolders;  // owned by GoogleTest once added
+    ::testing::AddGlobalTestEnvironment(environment);
+    return environment;
+  }();
+  return *folders;
+}
+
+}  // namespace
+
 std::string makeScratchDir(const std::string& label) {
   const char* base = std::getenv("TMPDIR");
   std::string pattern = std::string(base && *base ? base : "/tmp") + "/vorn-" + label + "-XXXXXX";
   std::vector<char> name(pattern.begin(), pattern.end());
   name.push_back('\0');
   if (!mkdtemp(name.data())) throw std::runtime_error("mkdtemp failed for " + pattern);
+  scratchFolders().folders.push_back(name.data());
   return name.data();
 }
 

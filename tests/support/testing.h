@@ -6,7 +6,8 @@
 
 namespace vorn::testing {
 
-// A fresh folder under the system's temporary directory, left in place for inspection.
+// A fresh folder under the system's temporary directory. The folders a test program made
+// are removed when it ends with every test passed, and left for inspection otherwise.
 std::string makeScratchDir(const std::string& label);
 
 std::string readFile(const std::string& path);
