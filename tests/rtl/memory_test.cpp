@@ -176,18 +176,21 @@ std::vector<std::pair<int, int>> ranges() {
 // The pushed byte i lies at base + 3 + i; FSR0 is base + 2 + kBlock at the call.
 int distanceOf(int i) { return i - (kBlock - 1); }
 
-TEST_F(BlockMove, MovSmallBlockFromStackCopiesPRODLBytesToP) {
+// A copy of `count` bytes between the stack block, from its byte `first` on, and the
+// memory P points at (one byte past a guard): towards memory or towards the stack.
+void blockMoveBench(const std::string& routine, bool toStack, unsigned seed) {
   CallSetup setup;
-  setup.routine = "movSmallBlockFromStack";
+  setup.routine = routine;
   setup.stackIn = setup.stackOut = kBlock;
   setup.memIn = setup.memOutCount = kBlock + 2;
   setup.pAtMem = true;
   setup.pMemOffset = 1;
   setup.prodlIn = setup.wIn = true;
   std::vector<Vector> vectors;
-  int n = 0;
+  unsigned n = 0;
   for (auto [first, count] : ranges()) {
-    std::vector<uint8_t> stack = randomBytes(kBlock, 100 + n), mem = randomBytes(kBlock + 2, 200 + n++);
+    std::vector<uint8_t> stack = randomBytes(kBlock, seed + n);
+    std::vector<uint8_t> mem = randomBytes(kBlock + 2, seed + 100 + n++);
     Vector v;
     v.inputs = items(stack);
     append(v.inputs, items(mem));
@@ -195,37 +198,22 @@ TEST_F(BlockMove, MovSmallBlockFromStackCopiesPRODLBytesToP) {
     append(v.inputs, itemsOf(uint8_t(distanceOf(first)), 1));
     v.stack = stack;
     v.mem = mem;
-    std::copy(stack.begin() + first, stack.begin() + first + count, v.mem.begin() + 1);
+    if (toStack)
+      std::copy(mem.begin() + 1, mem.begin() + 1 + count, v.stack.begin() + first);
+    else
+      std::copy(stack.begin() + first, stack.begin() + first + count, v.mem.begin() + 1);
     v.label = "first=" + std::to_string(first) + " count=" + std::to_string(count);
     vectors.push_back(v);
   }
   expectBench(setup, vectors);
 }
 
+TEST_F(BlockMove, MovSmallBlockFromStackCopiesPRODLBytesToP) {
+  blockMoveBench("movSmallBlockFromStack", false, 100);
+}
+
 TEST_F(BlockMove, MovSmallBlockToStackCopiesPRODLBytesFromP) {
-  CallSetup setup;
-  setup.routine = "movSmallBlockToStack";
-  setup.stackIn = setup.stackOut = kBlock;
-  setup.memIn = setup.memOutCount = kBlock + 2;
-  setup.pAtMem = true;
-  setup.pMemOffset = 1;
-  setup.prodlIn = setup.wIn = true;
-  std::vector<Vector> vectors;
-  int n = 0;
-  for (auto [first, count] : ranges()) {
-    std::vector<uint8_t> stack = randomBytes(kBlock, 300 + n), mem = randomBytes(kBlock + 2, 400 + n++);
-    Vector v;
-    v.inputs = items(stack);
-    append(v.inputs, items(mem));
-    append(v.inputs, itemsOf(count, 1));
-    append(v.inputs, itemsOf(uint8_t(distanceOf(first)), 1));
-    v.stack = stack;
-    std::copy(mem.begin() + 1, mem.begin() + 1 + count, v.stack.begin() + first);
-    v.mem = mem;
-    v.label = "first=" + std::to_string(first) + " count=" + std::to_string(count);
-    vectors.push_back(v);
-  }
-  expectBench(setup, vectors);
+  blockMoveBench("movSmallBlockToStack", true, 300);
 }
 
 TEST_F(BlockMove, MovSmallBlockFromStackToStackKeepsP) {
