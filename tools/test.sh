@@ -11,7 +11,7 @@ tools/install-deps.sh
 jobs=$(nproc)
 
 stage "plain build"
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build -j"$jobs"
 stage "plain tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
