@@ -91,17 +91,12 @@ class BlockMove : public FrameAddress {};
 
 const int kBlock = 40;  // bytes of stack or memory the block tests work in
 
-TEST_F(BlockMove, PushSmallBlockPushesWBytesFromP) {
-  CallSetup setup;
-  setup.routine = "pushSmallBlock";
-  setup.memIn = kBlock;
-  setup.pAtMem = true;
-  setup.wIn = true;
-  setup.clearStackAbove = kBlock + 8;
-  setup.stackOut = kBlock;
+// W = count bytes of memory (from P, or from an address on the stack) pushed onto the
+// empty stack block, for counts from firstCount to the block's size.
+std::vector<Vector> pushedBlocks(int firstCount, unsigned seed) {
   std::vector<Vector> vectors;
-  for (int count = 0; count <= kBlock; ++count) {
-    std::vector<uint8_t> mem = randomBytes(kBlock, 10 + count);
+  for (int count = firstCount; count <= kBlock; ++count) {
+    std::vector<uint8_t> mem = randomBytes(kBlock, seed + count);
     Vector v;
     v.inputs = items(mem);
     append(v.inputs, itemsOf(count, 1));
@@ -112,7 +107,18 @@ TEST_F(BlockMove, PushSmallBlockPushesWBytesFromP) {
     v.label = "W=" + std::to_string(count);
     vectors.push_back(v);
   }
-  expectBench(setup, vectors);
+  return vectors;
+}
+
+TEST_F(BlockMove, PushSmallBlockPushesWBytesFromP) {
+  CallSetup setup;
+  setup.routine = "pushSmallBlock";
+  setup.memIn = kBlock;
+  setup.pAtMem = true;
+  setup.wIn = true;
+  setup.clearStackAbove = kBlock + 8;
+  setup.stackOut = kBlock;
+  expectBench(setup, pushedBlocks(0, 10));
 }
 
 TEST_F(BlockMove, PopSmallBlockPopsWBytesToPTopByteHighest) {
@@ -254,20 +260,8 @@ TEST_F(BlockMove, IndirectNReplacesTheAddressByTheBytesAndReturnsWZero) {
   setup.wIn = setup.wOut = true;
   setup.clearStackAbove = kBlock + 8;
   setup.stackOut = kBlock;
-  std::vector<Vector> vectors;
-  for (int count = 2; count <= kBlock; ++count) {
-    std::vector<uint8_t> mem = randomBytes(kBlock, 600 + count);
-    Vector v;
-    v.inputs = items(mem);
-    append(v.inputs, itemsOf(count, 1));
-    v.fsr0 = 2 + count;
-    v.fsr0Set = true;
-    v.stack.assign(kBlock, 0);
-    std::copy(mem.begin(), mem.begin() + count, v.stack.begin());
-    v.w = 0;
-    v.label = "W=" + std::to_string(count);
-    vectors.push_back(v);
-  }
+  std::vector<Vector> vectors = pushedBlocks(2, 600);
+  for (Vector& v : vectors) v.w = 0;
   expectBench(setup, vectors);
 }
 
