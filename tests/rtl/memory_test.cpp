@@ -37,20 +37,26 @@ class FrameAddress : public ::testing::Test {
   }
 };
 
+// One vector for each distance W = 0 ... 255, its expected outcome set by `expect`.
+template <typename Expect>
+std::vector<Vector> overDistances(Expect expect) {
+  std::vector<Vector> vectors;
+  for (int d = 0; d < 256; ++d) {
+    Vector v;
+    v.inputs = itemsOf(d, 1);
+    expect(d, v);
+    v.label = "W=" + std::to_string(d);
+    vectors.push_back(v);
+  }
+  return vectors;
+}
+
 TEST_F(FrameAddress, GetLocalNegAddrSetsPBelowTheTop) {
   CallSetup setup;
   setup.routine = "getLOCALNEGADDR";
   setup.wIn = true;
   setup.pRelativeToBase = true;
-  std::vector<Vector> vectors;
-  for (int d = 0; d < 256; ++d) {
-    Vector v;
-    v.inputs = itemsOf(d, 1);
-    v.p = (2 - d) & 0xfff;
-    v.label = "W=" + std::to_string(d);
-    vectors.push_back(v);
-  }
-  expectBench(setup, vectors);
+  expectBench(setup, overDistances([](int d, Vector& v) { v.p = (2 - d) & 0xfff; }));
 }
 
 TEST_F(FrameAddress, PushLocalNegAddrPushesTheAddressTakenBeforeThePush) {
@@ -60,15 +66,7 @@ TEST_F(FrameAddress, PushLocalNegAddrPushesTheAddressTakenBeforeThePush) {
   setup.stackOut = 2;
   setup.stackChange = 2;
   setup.stackTopIsAddress = true;
-  std::vector<Vector> vectors;
-  for (int d = 0; d < 256; ++d) {
-    Vector v;
-    v.inputs = itemsOf(d, 1);
-    v.stack = bytesOf(uint64_t(2 - d) & 0xfff, 2);
-    v.label = "W=" + std::to_string(d);
-    vectors.push_back(v);
-  }
-  expectBench(setup, vectors);
+  expectBench(setup, overDistances([](int d, Vector& v) { v.stack = bytesOf(uint64_t(2 - d) & 0xfff, 2); }));
 }
 
 TEST_F(FrameAddress, MovLocalAddrToR0AddsTheSignedDistance) {
@@ -76,15 +74,7 @@ TEST_F(FrameAddress, MovLocalAddrToR0AddsTheSignedDistance) {
   setup.routine = "movLOCALADDRtoR0";
   setup.wIn = true;
   setup.r0IsAddress = true;
-  std::vector<Vector> vectors;
-  for (int d = 0; d < 256; ++d) {
-    Vector v;
-    v.inputs = itemsOf(d, 1);
-    v.r0Address = (2 + static_cast<int8_t>(d)) & 0xfff;
-    v.label = "W=" + std::to_string(d);
-    vectors.push_back(v);
-  }
-  expectBench(setup, vectors);
+  expectBench(setup, overDistances([](int d, Vector& v) { v.r0Address = (2 + static_cast<int8_t>(d)) & 0xfff; }));
 }
 
 class BlockMove : public FrameAddress {};
