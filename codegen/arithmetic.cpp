@@ -8,6 +8,12 @@
 // multiplication, division and shifts by a variable count call runtime routines.
 // Every multi-byte family is written once, with its first-byte and carry-byte
 // instructions as parameters (addwf/addwfc, subwf/subwfb).
+//
+// gpsim, the simulator programs are checked in, reads a stale byte in addwf, bsf and bcf
+// through INDFn, POSTINCn, POSTDECn or PREINCn right after a post-step of FSRn, while the
+// chip is right; these are never written on such operands (docs/gpsim.md): a constant
+// byte is added as a subtraction of its negation, a byte in W with the carry cleared and
+// addwfc, and a single bit is set or cleared through iorwf or andwf.
 #include <string>
 
 #include "amc/abstract_instr.h"
@@ -21,6 +27,48 @@ namespace vorn {
 namespace {
 
 std::string newLabel() { return driver().newLocalLabel(); }
+
+// An operand gpsim mis-simulates in addwf, bsf and bcf: an indirect register other than
+// PLUSWn (whose address gpsim always computes afresh).
+bool isSteppedIndirect(const std::string& location) {
+  for (const char* name : {"INDF", "POSTINC", "POSTDEC", "PREINC"})
+    if (location.compare(0, std::string(name).size(), name) == 0) return true;
+  return false;
+}
+
+bool movesPointer(const std::string& location) {
+  return location.compare(0, 3, "PRE") == 0 || location.compare(0, 4, "POST") == 0;
+}
+
+// location += the constant byte c, as the first byte of an addition (the carry out set
+// as addwf sets it). On a stepped indirect operand whose FSR may have a pending step (it
+// was not just loaded) it is a subtraction of 256 - c: the same byte and, for c != 0, the
+// same carry (f - (256 - c) borrows exactly when f + c does not carry), in the same words
+// and cycles. Adding 0 then only clears the carry.
+void addConstantByte(CodeGen& g, long c, const std::string& location, bool fsrJustLoaded = false) {
+  if (fsrJustLoaded || !isSteppedIndirect(location)) {
+    g.loadW(c);
+    g.emitInstruction("addwf " + location + ",F,0");
+  } else if ((c & 0xFF) == 0) {
+    g.emitInstruction("bcf STATUS,C,0");
+    if (movesPointer(location)) g.emitInstruction("movf " + location + ",F,0");
+  } else {
+    g.loadW(-c);
+    g.emitInstruction("subwf " + location + ",F,0");
+  }
+}
+
+// location += W, as the first byte of an addition. FSR1 counts as just loaded only after
+// an inline ILFSR1 (a global); after getLOCALNEGADDR or code before this operation its
+// state is not known here.
+void addWToByte(CodeGen& g, const std::string& location, bool fsrJustLoaded) {
+  if (!fsrJustLoaded && isSteppedIndirect(location)) {
+    g.emitInstruction("bcf STATUS,C,0");
+    g.emitInstruction("addwfc " + location + ",F,0");
+  } else {
+    g.emitInstruction("addwf " + location + ",F,0");
+  }
+}
 
 // ---------------------------------------------------------------------------------------
 // Operations on the top of the stack with the right operand in R.
@@ -83,7 +131,7 @@ bool translateTosOperation(CodeGen& g, const AbstractInstr& in) {
 // always the same.
 // operation       size  lines                                        depth  W
 constexpr FixedSequence kFixedSequences[] = {
-    {op::AddN,      1, "addwf INDF0,F,0",                               0, false},
+    {op::AddN,      1, "bcf STATUS,C,0\naddwfc INDF0,F,0",              0, false},
     {op::SubN,      1, "subwf INDF0,F,0",                               0, false},
     {op::MulN,      1, "mulwf INDF0,0\nmovff PRODL,INDF0",              0, false},
     {op::BNotN,     1, "comf INDF0,F,0",                                0, false},
@@ -167,8 +215,12 @@ void stepInPlace(CodeGen& g, const StepWords& w, const AbstractInstr& in) {
 void stepTwoInPlace(CodeGen& g, const StepWords& w, const AbstractInstr& in) {
   const Centity& e = in.operand1;
   if (isNone(e)) {
-    g.loadW(2);
-    g.emitInstruction(std::string(w.first) + " POSTINC1,F,0");
+    if (w.step == kIncrement.step) {
+      addConstantByte(g, 2, "POSTINC1");
+    } else {
+      g.loadW(2);
+      g.emitInstruction(std::string(w.first) + " POSTINC1,F,0");
+    }
     g.loadW(0);
     g.emitInstruction(std::string(w.carry) + " POSTDEC1,F,0");
   } else if (isGlobal(e)) {
@@ -190,8 +242,7 @@ void stepTwoInPlace(CodeGen& g, const StepWords& w, const AbstractInstr& in) {
 
 // Adds the 16-bit constant to the word at FSR number reg.
 void addConstantAtFsr(CodeGen& g, long constant, long reg) {
-  g.loadW(byteOf(constant, 0));
-  g.emitInstruction("addwf POSTINC" + decimalText(reg) + ",F,0");
+  addConstantByte(g, byteOf(constant, 0), "POSTINC" + decimalText(reg));
   g.loadW(byteOf(constant, 1));
   g.emitInstruction("addwfc POSTDEC" + decimalText(reg) + ",F,0");
 }
@@ -211,8 +262,7 @@ void addConstantToP(CodeGen& g, long v) {
 // The low byte of the top word is reached by setting the high byte aside in PRODL.
 void addToLowByteOfTop(CodeGen& g, long v) {
   g.emitInstruction("movff POSTDEC0,PRODL");
-  g.loadW(v);
-  g.emitInstruction("addwf INDF0,F,0");
+  addConstantByte(g, byteOf(v, 0), "INDF0");
   g.emitInstruction("movff PRODL,PREINC0");
 }
 
@@ -342,8 +392,12 @@ void byteShiftTop(CodeGen& g, int opcode, long n, long v) {
       g.emitInstruction("movff PLUSW0,INDF0");
       g.emitInstruction("clrf PLUSW0,0");
     } else {
-      g.emitInstruction("movff POSTDEC0,POSTINC0");
+      // Through W: gpsim copies nothing in movff POSTDEC0,POSTINC0 (the same words and
+      // cycles).
+      g.emitInstruction("movf POSTDEC0,W,0");
+      g.emitInstruction("movwf POSTINC0,0");
       g.emitInstruction("clrf INDF0,0");
+      g.wKnown = false;
     }
   } else if (n == 4) {
     for (const ByteShiftRow& row : kByteShifts32) {
@@ -392,10 +446,6 @@ bool isSpecialByte(const BitWords& w, long b) {
   return (w.fullInstr != nullptr && b == w.fullByte) || singleBitPosition(w, b) >= 0;
 }
 
-bool movesPointer(const std::string& location) {
-  return location.compare(0, 3, "PRE") == 0 || location.compare(0, 4, "POST") == 0;
-}
-
 // Applies the constant byte b to a location. An unchanged byte writes nothing, unless
 // the access moves a pointer: then a movf keeps the walk in step.
 void byteRule(CodeGen& g, const BitWords& w, const std::string& location, long b) {
@@ -404,7 +454,8 @@ void byteRule(CodeGen& g, const BitWords& w, const std::string& location, long b
     if (movesPointer(location)) g.emitInstruction("movf " + location + ",F,0");
   } else if (w.fullInstr != nullptr && b == w.fullByte) {
     g.emitInstruction(std::string(w.fullInstr) + " " + location + ",0");
-  } else if (singleBitPosition(w, b) >= 0) {
+  } else if (singleBitPosition(w, b) >= 0 &&
+             !(isSteppedIndirect(location) && std::string(w.bitInstr) != "btg")) {
     g.emitInstruction(std::string(w.bitInstr) + " " + location + "," +
                       decimalText(singleBitPosition(w, b)) + ",0");
   } else {
@@ -507,9 +558,12 @@ constexpr AddSubWords kAdd = {"addwf", "addwfc", "incf"};
 constexpr AddSubWords kSub = {"subwf", "subwfb", "decf"};
 
 // The low byte of a constant: a step of one where it is 1.
-void constantLowByte(CodeGen& g, const AddSubWords& w, long v, const std::string& location) {
+void constantLowByte(CodeGen& g, const AddSubWords& w, long v, const std::string& location,
+                     bool fsrJustLoaded) {
   if (byteOf(v, 0) == 1) {
     g.emitInstruction(std::string(w.stepOne) + " " + location + ",F,0");
+  } else if (w.first == kAdd.first) {
+    addConstantByte(g, byteOf(v, 0), location, fsrJustLoaded);
   } else {
     g.loadW(byteOf(v, 0));
     g.emitInstruction(std::string(w.first) + " " + location + ",F,0");
@@ -523,20 +577,22 @@ void emitIPAddSubN(CodeGen& g, const AddSubWords& w, const AbstractInstr& in) {
   if (in.size == 1) {
     if (in.immediate) {
       if (!isNone(e)) g.loadPointer(e, 0);
-      constantLowByte(g, w, v, "INDF1");
-    } else if (isNone(e)) {
-      g.emitInstruction(first + " INDF1,F,0");
-      g.wKnown = false;
-    } else if (isGlobal(e)) {
-      g.loadPointer(e, 0);
-      g.emitInstruction(first + " INDF1,F,0");
+      constantLowByte(g, w, v, "INDF1", isGlobal(e));
     } else {
-      // Loading P from the frame takes W: the operand waits in PRODL.
-      g.emitInstruction("movwf PRODL,0");
-      g.loadPointer(e, 0);
-      g.emitInstruction("movf PRODL,W,0");
-      g.emitInstruction(first + " INDF1,F,0");
-      g.wKnown = false;
+      if (isGlobal(e)) {
+        g.loadPointer(e, 0);
+      } else if (!isNone(e)) {
+        // Loading P from the frame takes W: the operand waits in PRODL.
+        g.emitInstruction("movwf PRODL,0");
+        g.loadPointer(e, 0);
+        g.emitInstruction("movf PRODL,W,0");
+        g.wKnown = false;
+      }
+      if (w.first == kAdd.first)
+        addWToByte(g, "INDF1", isGlobal(e));
+      else
+        g.emitInstruction(first + " INDF1,F,0");
+      if (isNone(e)) g.wKnown = false;
     }
   } else if (in.size == 2 || in.size == 4) {
     // Low byte first through POSTINC1, the carry through the bytes above, P stepping
@@ -545,14 +601,17 @@ void emitIPAddSubN(CodeGen& g, const AddSubWords& w, const AbstractInstr& in) {
     for (int k = 0; k < in.size; ++k) {
       const std::string location = k + 1 < in.size ? "POSTINC1" : "POSTDEC1";
       if (in.immediate && k == 0) {
-        constantLowByte(g, w, v, location);
+        constantLowByte(g, w, v, location, isGlobal(e));
         continue;
       }
       if (in.immediate)
         g.loadW(byteOf(v, k));
       else
         g.emitInstruction(std::string("movf R0") + (k == 0 ? "" : "+" + decimalText(k)) + ",W,0");
-      g.emitInstruction((k == 0 ? first : carry) + " " + location + ",F,0");
+      if (k == 0 && w.first == kAdd.first)
+        addWToByte(g, location, isGlobal(e));
+      else
+        g.emitInstruction((k == 0 ? first : carry) + " " + location + ",F,0");
     }
     if (in.size == 4) {
       // P back at the first byte of the target.

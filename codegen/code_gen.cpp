@@ -327,6 +327,13 @@ bool CodeGen::translateFrame(const AbstractInstr& instr) {
   }
 }
 
+// The directives stand inside the function's module, where the linker keeps them and the
+// assembler stops.
+void CodeGen::reportUnbalancedStack(const char* where) {
+  emitInstruction(std::string("ERROR \"Internal VORN compiler error: stack not empty at function ") + where + "\"");
+  emitInstruction("ERROR \"Please report this problem on the vorn issue tracker\"");
+}
+
 // The module of a function opens with its header, an optional origin and its label,
 // in that order, before any code of the body.
 void CodeGen::enterFunction(const AbstractInstr& instr) {
@@ -343,12 +350,8 @@ void CodeGen::enterFunction(const AbstractInstr& instr) {
     }
     emitLabel("C18_" + nameOf(function));
   }
-  // A previous function left its count unbalanced, so its code is wrong. The directives
-  // stand inside this module, where the linker keeps them and the assembler stops.
-  if (unbalanced) {
-    emitInstruction("ERROR \"Internal VORN compiler error: stack not empty at function entry\"");
-    emitInstruction("ERROR \"Please report this problem on the vorn issue tracker\"");
-  }
+  // Code translated since the last function's exit left the count unbalanced.
+  if (unbalanced) reportUnbalancedStack("entry");
   if (function.isNull()) return;
   if (hasInterruptType(function)) {
     emitComment("retfie 1 is buggy for some device (see errata docs), ");
@@ -372,6 +375,12 @@ void CodeGen::exitFunction(const AbstractInstr& instr) {
     emitInstruction("retfie 0");
   } else {
     emitInstruction("return 0");
+  }
+  // A function that ends with bytes still counted on the stack has wrong code; checked
+  // here, every function is, the last one of a file too.
+  if (stackDepth != 0) {
+    reportUnbalancedStack("exit");
+    stackDepth = 0;
   }
   if (function.isNull()) return;
   if (valueOf(function) != -1) emitInstruction("org _OLD_ORG");

@@ -88,6 +88,7 @@ class CodeGen {
   bool translateBranch(const AbstractInstr& instr);
   void enterFunction(const AbstractInstr& instr);
   void exitFunction(const AbstractInstr& instr);
+  void reportUnbalancedStack(const char* where);  // "entry" or "exit"
   void emitSwitchDispatch(const std::string& prefix, const std::string& caseList);
 
   std::ostream* out_;

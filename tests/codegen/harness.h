@@ -16,6 +16,7 @@
 #include "semantic/entity.h"
 #include "semantic/symbol_table.h"
 #include "semantic/type.h"
+#include "tests/support/gpsim_forms.h"
 
 namespace vorn::testing {
 
@@ -130,7 +131,11 @@ class Harness {
     setW(row.wBefore);
     take();
     gen.translateInstruction(row.instr);
-    EXPECT_EQ(take(), asmText(row.lines));
+    const std::string text = take();
+    EXPECT_EQ(text, asmText(row.lines));
+    // What follows a translation is unknown here, so every form is judged as if an FSR
+    // step were pending: the sequence is right in gpsim wherever it is placed.
+    for (const std::string& finding : unfaithfulForms(text)) ADD_FAILURE() << "gpsim: " << finding;
     EXPECT_EQ(gen.stackDepth - row.depthBefore, row.depthChange) << "depth change";
     if (row.wAfter != kWAny) {
       EXPECT_EQ(wState(), row.wAfter) << "W cache after";

@@ -153,6 +153,21 @@ TEST(CodeGenModule, UnbalancedDepthAtEntryStopsTheAssembler) {
   EXPECT_EQ(h.gen.stackDepth, 0) << "counting restarts";
 }
 
+// The last function of a file has no next entry: its own exit reports the count it left.
+TEST(CodeGenModule, UnbalancedDepthAtExitStopsTheAssembler) {
+  Harness h;
+  Centity f = global("f", functionType());
+  h.context.function = f;
+  h.context.frameSize = 0;
+  const std::string decl = f->declarationText();
+  EXPECT_EQ(translated(h, {enter(f, 0), sized(op::PushN, 1, 0, 0), leave(f, 0, "L18_f_0")}),
+            asmText({">", ">;<+C18_f> " + decl, ">C18_f", "clrf PREINC0,0", ">L18_f_0", "return 0",
+                     "ERROR \"Internal VORN compiler error: stack not empty at function exit\"",
+                     "ERROR \"Please report this problem on the vorn issue tracker\"", ">;<-> " + decl}));
+  EXPECT_EQ(h.gen.stackDepth, 0) << "the next function starts counting afresh, without a second report";
+  EXPECT_EQ(translated(h, {enter(f, 0), leave(f, 0, "L18_f_1")}).find("ERROR"), std::string::npos);
+}
+
 Initializer numbers(const std::vector<int>& values) {
   Initializer record;
   record.makeCompound();

@@ -105,27 +105,45 @@ TEST_F(GeneratedProgram, SmallFunctionsComputeTheirValues) {
   }
 }
 
-// The sequences that address the frame by distance, walk P or move blocks, each checked
-// by the bytes it leaves in a global. A result is (global, expected bytes).
-//
-// Left out: the forms that set the high byte aside with "movff POSTDEC0,PRODL" (or
-// PRODH) and then change INDF0 (AddCst8TOS16 and AddCst16TOS16 beyond 1, the 2-byte
-// constant bitwise operations with a low byte to change), and RShiftN8U of 2 bytes by 8
-// ("movff POSTDEC0,POSTINC0"). gpsim 0.31 reads a stale INDF0 after a push and a pop with
-// no INDF0 access between, and leaves FSR0 one byte low after "movff POSTDEC0,POSTINC0";
-// the golden tests hold their text.
-TEST_F(GeneratedProgram, DataMovementAndInlineArithmeticOnTheFrame) {
-  Library lib;
+// Globals that receive results, each with the bytes it must hold after the run (and,
+// when given, the bytes it starts with).
+class Results {
+ public:
+  Centity operator()(const std::string& name, std::vector<uint8_t> bytes, std::vector<uint8_t> initial = {}) {
+    Centity v = testing::global(name, testing::arrayOf(kindChar, static_cast<int32_t>(bytes.size())));
+    if (!initial.empty()) {
+      v->initializer.makeCompound();
+      for (uint8_t b : initial) v->initializer.append(Initializer::makeNumber(b, 1));
+    }
+    list.push_back({v, bytes});
+    return v;
+  }
+  // The library with the data modules of the other globals and of the results.
+  std::string finish(Library& lib, std::vector<Centity> data) const {
+    for (const Result& r : list) data.push_back(r.variable);
+    lib.addData(data);
+    return lib.text();
+  }
+  void check(const sim::Run& run) const {
+    for (const Result& r : list) {
+      SCOPED_TRACE(r.variable->name);
+      EXPECT_EQ(run.bytes("C18_" + r.variable->name, static_cast<unsigned>(r.bytes.size())), r.bytes);
+    }
+  }
+
+ private:
   struct Result {
     Centity variable;
     std::vector<uint8_t> bytes;
   };
-  std::vector<Result> results;
-  auto result = [&](const std::string& name, std::vector<uint8_t> bytes) {
-    Centity v = testing::global(name, testing::arrayOf(kindChar, static_cast<int32_t>(bytes.size())));
-    results.push_back({v, bytes});
-    return v;
-  };
+  std::vector<Result> list;
+};
+
+// The sequences that address the frame by distance, walk P or move blocks, each checked
+// by the bytes it leaves in a global.
+TEST_F(GeneratedProgram, DataMovementAndInlineArithmeticOnTheFrame) {
+  Library lib;
+  Results result;
   Centity g4 = global("g4", kindLong32, 0x11223344), g2 = global("g2", kindLong, 0xBEEF);
   Centity gx = global("gx", kindLong, 0x1234);
   Centity g8 = testing::global("g8", testing::arrayOf(kindChar, 8));
@@ -207,20 +225,86 @@ TEST_F(GeneratedProgram, DataMovementAndInlineArithmeticOnTheFrame) {
     body.push_back(instr);
   lib.addFunction(function("main"), 14, 0, body);
 
-  std::vector<Centity> data = {g4, g2, gx, g8, tz, tz2};
-  for (const Result& r : results) data.push_back(r.variable);
-  lib.addData(data);
-  const std::string library = lib.text();
+  const std::string library = result.finish(lib, {g4, g2, gx, g8, tz, tz2});
 
   sim::Run run = build(library);
   ASSERT_TRUE(run.ok()) << run.error << "\n" << run.log << "\n" << library;
-  for (const Result& r : results) {
-    SCOPED_TRACE(r.variable->name);
-    EXPECT_EQ(run.bytes("C18_" + r.variable->name, static_cast<unsigned>(r.bytes.size())), r.bytes);
-  }
+  result.check(run);
   EXPECT_EQ(run.value("C18_gx", 2), 0x9234u);
   EXPECT_EQ(run.value("C18_tz"), 0u) << "the test of a non-zero local did not jump";
   EXPECT_EQ(run.value("C18_tz2"), 2u);
+}
+
+// The sequences whose first forms gpsim simulated wrong: constants added to the top word
+// after its high byte is set aside, bytes in W added to the top and at P right after a
+// pop, 2-byte constant bitwise operations on the top, single bits set and cleared on the
+// top, 16-bit constants added at P and through FSR2, and the 2-byte shift right by 8.
+// The values carry across bytes wherever a carry can go wrong.
+TEST_F(GeneratedProgram, FormsGpsimOnceGotWrongComputeRight) {
+  Library lib;
+  Results result;
+  Centity g2 = global("g2", kindLong, 0x12FF), p1 = global("p1", kindChar, 0xF0);
+  Centity r2 = global("r2", kindLong, 0x0180), x1 = global("x1", kindChar, 0x7F);
+  Centity s1 = local("s1", kindChar, 0), s2 = local("s2", kindLong, 1);
+  Centity at1 = result("at1", {0x05}, {0x02}), at2 = result("at2", {0xFE, 0x02}, {0xFF, 0x01});
+  Centity at3 = result("at3", {0xFF, 0x01}, {0xFF, 0x00}), at4 = result("at4", {0x10, 0x21}, {0x90, 0x1F});
+  Centity at5 = result("at5", {0x04, 0x81}, {0xFE, 0x7F});  // + 2, then + 0x104
+
+  std::vector<AbstractInstr> body = {
+      // AddCst8TOS16 and AddCst16TOS16, with and without a carry into the high byte
+      sized(op::PushN, 2, 0, 0x01FE), sized(op::AddCst8TOS16, 0, 0, 3), sized(op::PopNto, 2, result("c8a", {0x01, 0x02})),
+      sized(op::PushN, 2, 0, 0x0110), sized(op::AddCst8TOS16, 0, 0, 0x23), sized(op::PopNto, 2, result("c8b", {0x33, 0x01})),
+      sized(op::PushN, 2, 0, 0x01F0), sized(op::AddCst8TOS16, 0, 0, 0x123), sized(op::PopNto, 2, result("c8c", {0x13, 0x03})),
+      sized(op::PushN, 2, 0, 0x00FF), sized(op::AddCst8TOS16, 0, 0, 256), sized(op::PopNto, 2, result("c8d", {0xFF, 0x01})),
+      sized(op::PushN, 2, g2), sized(op::AddCst16TOS16, 0, 0, 0x1234), sized(op::PopNto, 2, result("c16a", {0x33, 0x25})),
+      sized(op::PushN, 2, g2), sized(op::AddCst16TOS16, 0, 0, -1), sized(op::PopNto, 2, result("c16b", {0xFE, 0x12})),
+      // AddN of one byte in W right after the pop that loaded W
+      sized(op::PushN, 1, 0, 0xF0), sized(op::PushN, 1, 0, 0x25), sized(op::PopNR, 1), sized(op::AddN, 1),
+      sized(op::PopNto, 1, result("add1", {0x15})),
+      // 2-byte constant bitwise operations that change both bytes, or only the low one
+      sized(op::PushN, 2, 0, 0x5AA5), immediate(op::BAndN, 2, 0, 0x0FF0), sized(op::PopNto, 2, result("bw1", {0xA0, 0x0A})),
+      sized(op::PushN, 2, 0, 0x5AA5), immediate(op::BAndN, 2, 0, 0xFFFE), sized(op::PopNto, 2, result("bw2", {0xA4, 0x5A})),
+      sized(op::PushN, 2, 0, 0x5AA0), immediate(op::BOrN, 2, 0, 0x0001), sized(op::PopNto, 2, result("bw3", {0xA1, 0x5A})),
+      sized(op::PushN, 2, 0, 0x5AA5), immediate(op::BXorN, 2, 0, 0x01F0), sized(op::PopNto, 2, result("bw4", {0x55, 0x5B})),
+      // single bits of the top byte right after a pop
+      sized(op::PushN, 1, 0, 0x0F), sized(op::PushN, 1, 0, 0), sized(op::PopNR, 1), immediate(op::BOrN, 1, 0, 0x80),
+      sized(op::PopNto, 1, result("bit1", {0x8F})),
+      sized(op::PushN, 1, 0, 0x0F), sized(op::PushN, 1, 0, 0), sized(op::PopNR, 1), immediate(op::BAndN, 1, 0, 0xFB),
+      sized(op::PopNto, 1, result("bit2", {0x0B})),
+      // the 2-byte shift right by 8
+      sized(op::PushN, 2, 0, 0xA55A), sized(op::RShiftN8U, 2, 0, 8), sized(op::PopNto, 2, result("sh8", {0xA5, 0x00})),
+      // in-place additions at P: a byte in W, a constant word, a word in R, a step of two
+      sized(op::MovAddrToP, 0, at1, 0), sized(op::Mov8toR, 1, 0, 0x03), sized(op::IPAddN, 1),
+      sized(op::MovAddrToP, 0, at2, 0), immediate(op::IPAddN, 2, 0, 0xFF),
+      sized(op::MovAddrToP, 0, at3, 0), immediate(op::IPAddN, 2, 0, 0x0100),
+      sized(op::MovNtoR, 2, r2), sized(op::MovAddrToP, 0, at4, 0), sized(op::IPAddN, 2),
+      sized(op::MovAddrToP, 0, at5, 0), sized(op::Inc16x2, 2),
+      testing::full(op::AddCst16PtrIndirect, 0x0104, 0, 0, 1),
+      // in place on a global and on the frame
+      sized(op::Mov8toR, 1, 0, 0x11), sized(op::IPAddN, 1, p1), move(1, p1, result("ip1", {0x01})),
+      move(1, 0, s1, 0x7F), sized(op::Mov8toR, 1, 0, 0x81), sized(op::IPAddN, 1, s1), move(1, s1, result("ip2", {0x00})),
+      move(2, 0, s2, 0x00FF), immediate(op::IPAddN, 2, s2, 0x0101), move(2, s2, result("ip3", {0x00, 0x02})),
+      immediate(op::IPAddN, 1, x1, 0x81), move(1, x1, result("ip4", {0x00})),
+  };
+  lib.addFunction(function("main"), 3, 0, body);
+  const std::string library = result.finish(lib, {g2, p1, r2, x1});
+
+  sim::Run run = build(library);
+  ASSERT_TRUE(run.ok()) << run.error << "\n" << run.log << "\n" << library;
+  result.check(run);
+}
+
+// A compiler fault that leaves bytes counted on the stack in the last function of a file
+// stops the assembly of every program that links that function.
+TEST_F(GeneratedProgram, AnUnbalancedLastFunctionStopsTheAssembler) {
+  Library lib;
+  lib.addFunction(function("main"), 0, 0, {sized(op::PushN, 1, 0, 7)});
+  testing::writeFile(dir + "/prog.slb", lib.text());
+  ASSERT_EQ(testing::runVorn({"-p", "p18f452", "-o", "prog.asm", "prog.slb"}, dir).status, 0);
+  testing::Run assembled = testing::runVorn({"-a", "-p", "p18f452", "prog.asm"}, dir);
+  EXPECT_NE(assembled.status, 0);
+  EXPECT_NE((assembled.out + assembled.err).find("stack not empty at function exit"), std::string::npos)
+      << assembled.out << assembled.err;
 }
 
 // On a device with more than 64 KB of program memory the table entries are distances

@@ -1,4 +1,5 @@
 #include "tests/e2e/generated_program.h"
+#include "tests/support/gpsim_forms.h"
 
 #include <filesystem>
 
@@ -92,6 +93,7 @@ sim::Run GeneratedProgram::build(const std::string& library, const std::string& 
   testing::Run link = testing::runVorn({"-p", device, "-o", "prog.asm", "prog.slb"}, dir);
   EXPECT_EQ(link.status, 0) << link.err;
   linked = testing::exists(dir + "/prog.asm") ? testing::readFile(dir + "/prog.asm") : "";
+  for (const std::string& finding : testing::unfaithfulForms(linked)) ADD_FAILURE() << "gpsim: " << finding;
   testing::Run assembled = testing::runVorn({"-a", "-p", device, "prog.asm"}, dir);
   EXPECT_EQ(assembled.status, 0) << assembled.err << assembled.out;
   sim::Options options;
