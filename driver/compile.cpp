@@ -87,10 +87,11 @@ Message CompilerDriver::compile() {
 }
 
 // One data module per global or static variable and string literal, after all the
-// functions; functions, extern declarations and typedefs have none.
+// functions; functions, extern declarations, typedefs and enumerators (constants, used
+// by value) have none.
 void CompilerDriver::writeGlobalVariables() {
   for (const Centity& e : symbolTable.fileScope()) {
-    if (e->isFunction() || e->isInterrupt() || e->isExtern() || e->isTypedef()) continue;
+    if (e->isFunction() || e->isInterrupt() || e->isExtern() || e->isTypedef() || e->isConstant()) continue;
     codeGen->emitDataModule(e);
   }
 }

@@ -8,7 +8,10 @@
 
 namespace vorn {
 
-CompilerDriver::CompilerDriver() : jumpOptimizer(std::make_unique<JumpOptimizer>()) {}
+// The parser reads this driver's scanner and declares into this driver's table.
+CompilerDriver::CompilerDriver() : jumpOptimizer(std::make_unique<JumpOptimizer>()) {
+  parser.attach(scanner, symbolTable);
+}
 
 CompilerDriver::~CompilerDriver() {
   codeGen.reset();

@@ -1,15 +1,21 @@
 #include "frontend/parser.h"
 
+#include "driver/compiler_driver.h"
 #include "frontend/scanner.h"
+#include "semantic/symbol_table.h"
 
 namespace vorn {
 
 int Parser::parseTranslationUnit(Scanner& scanner) {
   errorCount_ = 0;
-  scanner_ = &scanner;
-  // The C grammar is not read yet: the translation unit is consumed to its end through
-  // the reader, so its markers, pragmas and source comments still take effect.
-  while (scanner.get() != SourceReader::EndOfInput) {
+  attach(scanner, symbols_ ? *symbols_ : driver().symbolTable);
+  for (;;) {
+    scanner.skipBlanks();
+    if (scanner.peek() == SourceReader::EndOfInput) break;
+    if (parseDeclaration(declFile)) continue;
+    // Recovery by lines: whatever the failed declaration left of its line is dropped.
+    reportError("Parse error before \"" + scanner.preview(10) + "\".");
+    scanner.skipPast('\n');
   }
   return errorCount_;
 }

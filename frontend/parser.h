@@ -1,20 +1,39 @@
 // Parses one translation unit; carries the error counter and the reporting of errors
 // and warnings about the program being compiled.
+//
+// The parser works on characters through the scanner: it asks whether a text comes
+// next, and backs up within the line when it does not. Declarations enter the symbol
+// table as soon as they are read.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "codegen/function_context.h"
+#include "semantic/entity.h"
+#include "semantic/type.h"
 
 namespace vorn {
 
 class Scanner;
 class SourceReader;
+class SymbolTable;
+
+// Where a declaration stands: its value is also the entity kind of the names it declares.
+enum DeclKind : int { declFile = 1, declBlock = 2 };
 
 class Parser {
  public:
   // Reads the whole translation unit from the scanner; returns the number of errors.
+  // Each failed file-level declaration is reported as a parse error and the rest of
+  // its line is skipped.
   int parseTranslationUnit(Scanner& scanner);
+  // Makes the parser read from this scanner and declare into this table without
+  // starting a translation unit (tests of single pieces).
+  void attach(Scanner& scanner, SymbolTable& symbols) {
+    scanner_ = &scanner;
+    symbols_ = &symbols;
+  }
 
   // Diagnostics: one line "file:line: error: message" (or ": warning: ") on standard
   // error, at the reader's current place. Only errors are counted.
@@ -24,15 +43,62 @@ class Parser {
   void report(const std::string& message);
   int errorCount() const { return errorCount_; }
 
+  // Literals (frontend/literals.cpp). A string literal: false when no double quote comes
+  // next (after blanks; nothing else consumed) or when it is broken ("Multi-line
+  // litteral.", "Unterminated litteral.", reported). Adjacent literals are joined.
+  bool readStringLiteral(std::string& text);
+  // A character constant, standing on its single quote: its value; a missing closing
+  // quote or more than one character is reported.
+  int32_t readCharConstant();
+  // Right after an integer: its suffix (LLU/ULL, LU/UL, LL, L, U, any case), consumed,
+  // and the type it gives (int without one).
+  Ctype readIntegerSuffix();
+
+  // Declarations (semantic/declaration_parser.cpp, semantic/aggregate_specifiers.cpp).
+  bool parseDeclaration(int declKind);
+  bool parseTypeSpecifier(Ctype& result);
+  struct Declarator {
+    Ctype declaredType;
+    std::string name;
+    int32_t address = -1;  // "@" address, or -1
+  };
+  bool parseDeclarator(const Ctype& base, Declarator& result);
+  Ctype parseParameterList();
+  bool parseAbstractDeclarator(const Ctype& base, Declarator& result);
+  bool parseTypeName(Ctype& result);
+  bool parseCastType(Ctype& result);
+  bool parseConstantInteger(int32_t& value);
+  bool expectSemicolon();
+  bool parseStructOrUnion(uint32_t kind, Ctype& result);
+  bool parseEnum(Ctype& result);
+
   // The labels, label stacks and frame of the function being compiled.
   FunctionContext functionContext;
+
+  // Declarators and structure bodies nest, and so do the types they build: past this
+  // many levels a declaration is refused, so that no input can exhaust the stack of the
+  // compiler (nor of the code that walks the types afterwards).
+  static constexpr int kMaxNesting = 200;
+  // One more level of nesting; false, with the error reported, past kMaxNesting.
+  bool enterNesting();
+  void leaveNesting() { --nesting_; }
 
  private:
   void printDiagnostic(const char* kind, const std::string& message) const;
   const SourceReader& reader() const;
+  Scanner& scanner() { return *scanner_; }
+  SymbolTable& symbols() { return *symbols_; }
+  bool parseDirectDeclarator(Declarator& result, bool abstract);
+  // After "{": the members, up to and including "}".
+  bool parseStructBody(uint32_t kind, const std::string& keyword, const std::string& tag, Ctype& result);
+  // The body of a function definition: until statements are compiled, it is reported
+  // and skipped to its closing brace.
+  void parseFunctionBody(const Centity& function);
 
   int errorCount_ = 0;
   Scanner* scanner_ = nullptr;
+  SymbolTable* symbols_ = nullptr;
+  int nesting_ = 0;
 };
 
 }  // namespace vorn

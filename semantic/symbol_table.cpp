@@ -1,6 +1,50 @@
 #include "semantic/symbol_table.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "semantic/internal_check.h"
+
 namespace vorn {
+
+namespace {
+
+constexpr char kSymtabSource[] = "symtab";
+
+using Scopes = std::vector<SymbolTable::Scope>;
+
+// The first entity of `scope` named `name` that is a typedef exactly when `typedefs` is.
+Centity findIn(const SymbolTable::Scope& scope, const std::string& name, bool typedefs) {
+  for (const Centity& e : scope.entities)
+    if (e && e->name == name && e->isTypedef() == typedefs) return e;
+  return 0;
+}
+
+// Searches the scopes from `highest` down to `lowest` (both included); the innermost
+// match hides the others.
+Centity search(const Scopes& scopes, const std::string& name, int lowest, int highest,
+               bool typedefs) {
+  if (name.empty()) return 0;
+  for (int level = highest; level >= std::max(lowest, 0); --level) {
+    Centity found = findIn(scopes[static_cast<size_t>(level)], name, typedefs);
+    if (found) return found;
+  }
+  return 0;
+}
+
+// Every insertion goes into an open scope; the driver opens the file scope before parsing.
+void requireScope(const Scopes& scopes) {
+  if (scopes.empty()) internalAssertFailed(kSymtabSource, "currentLevel() >= 0");
+}
+
+std::string quotedName(const std::string& name) { return "'" + name + "'"; }
+
+}  // namespace
+
+SymbolTable::~SymbolTable() {
+  while (leaveScope()) {
+  }
+}
 
 void SymbolTable::enterScope() {
   Scope scope;
@@ -13,7 +57,9 @@ void SymbolTable::enterScope() {
 
 bool SymbolTable::leaveScope() {
   if (scopes_.empty()) return false;
+  int level = currentLevel();
   scopes_.pop_back();
+  if (currentLevel() != level - 1) internalAssertFailed(kSymtabSource, "currentLevel() == level -1");
   return true;
 }
 
@@ -23,6 +69,144 @@ std::vector<Centity>& SymbolTable::fileScope() {
     return noEntities_;
   }
   return scopes_.front().entities;
+}
+
+int SymbolTable::place(int level, const Centity& e) {
+  if (level < 0 || level > currentLevel())
+    internalAssertFailed(kSymtabSource, "level >= 0 && level <= currentLevel()");
+  Scope& scope = scopes_[static_cast<size_t>(level)];
+  int offset = scope.nextOffset;
+  scope.entities.push_back(e);
+  // Typedefs and enumerators occupy no frame space.
+  if (!e->isTypedef() && !e->isEnumerator()) scope.nextOffset += e->sizeInBytes();
+  return offset;
+}
+
+Centity SymbolTable::lookup(const std::string& name, int lowestLevel) const {
+  return search(scopes_, name, lowestLevel, currentLevel(), false);
+}
+
+Centity SymbolTable::lookupInnermost(const std::string& name) const {
+  return search(scopes_, name, currentLevel(), currentLevel(), false);
+}
+
+Centity SymbolTable::lookupLocal(const std::string& name) const {
+  return search(scopes_, name, 1, currentLevel(), false);
+}
+
+Centity SymbolTable::lookupFileScope(const std::string& name) const {
+  return search(scopes_, name, 0, std::min(currentLevel(), 0), false);
+}
+
+Ctype SymbolTable::lookupTypedef(const std::string& name, int lowestLevel) const {
+  Centity found = search(scopes_, name, lowestLevel, currentLevel(), true);
+  return found ? found->type : Ctype();
+}
+
+Ctype SymbolTable::lookupTag(const std::string& name, int lowestLevel) const {
+  if (name.empty()) return 0;
+  for (int level = currentLevel(); level >= std::max(lowestLevel, 0); --level) {
+    const auto& tags = scopes_[static_cast<size_t>(level)].tags;
+    auto found = tags.find(name);
+    if (found != tags.end()) return found->second;
+  }
+  return 0;
+}
+
+Centity SymbolTable::findStringLiteral(const std::string& text) const {
+  if (scopes_.empty()) return 0;
+  const std::vector<Centity>& entities = scopes_.front().entities;
+  // The walk starts at the second entity: the first one is never taken.
+  for (size_t i = 1; i < entities.size(); ++i) {
+    const Centity& e = entities[i];
+    if (e && !e->name.empty() && e->name[0] == '#' && !e->initializer.isEmpty() &&
+        e->initializer.characters() == text)
+      return e;
+  }
+  return 0;
+}
+
+Message SymbolTable::insertTag(const Ctype& t) {
+  if (!t || !(t->isStruct() || t->isUnion()))
+    return std::string("Internal error : cannot insert non-struct item in struct table");
+  requireScope(scopes_);
+  auto& tags = scopes_.back().tags;
+  auto found = tags.find(t->tagName);
+  if (found == tags.end()) {
+    tags.emplace(t->tagName, t);
+    return std::nullopt;
+  }
+  const Ctype& earlier = found->second;
+  if (earlier->isStruct() && t->isStruct()) return "Redefinition of 'struct " + t->tagName + "'.";
+  if (earlier->isUnion() && t->isUnion()) return "Redefinition of 'union " + t->tagName + "'.";
+  return quotedName(t->tagName) + " defined as wrong kind of tag.";
+}
+
+Message SymbolTable::insert(const Centity& e, bool toFileScope) {
+  requireScope(scopes_);
+  const std::string& name = e->name;
+
+  if (e->isTypedef()) {
+    const Scope& innermost = scopes_.back();
+    if (findIn(innermost, name, true)) return "Conflicting typedef for " + quotedName(name) + ".";
+    if (findIn(innermost, name, false))
+      return quotedName(name) + " redeclared as different kind of symbol.";
+    place(currentLevel(), e);
+    return std::nullopt;
+  }
+
+  if (e->type && e->type->isArray() && e->type->sizeInBytes() < 0)
+    return "Invalid size of array " + quotedName(name) + ".";
+
+  if (toFileScope || currentLevel() == 0) {
+    std::vector<Centity>& file = scopes_.front().entities;
+    Centity earlier = lookup(name, 0);
+    // File-scope objects get no offset: their address is fixed or left to the linker.
+    if (!earlier) {
+      file.push_back(e);
+      return std::nullopt;
+    }
+    if (!e->type || !(e->type->isFunction() || e->type->isObject()))
+      return "Duplicate symbol " + quotedName(name) + ".";
+    const std::string what = e->type->isFunction() ? "function" : "variable";
+    if (!sameType(e->type, earlier->type))
+      return "Definition mismatch for " + what + " " + quotedName(name) + ".";
+    if (e->isExtern()) return std::nullopt;  // the earlier declaration or definition stays
+    if (earlier->isExtern()) {
+      // The definition takes the declaration's place, so the order of the module's data
+      // follows the first mention.
+      auto at = std::find(file.begin(), file.end(), earlier);
+      if (at != file.end())
+        *at = e;
+      else
+        file.push_back(e);
+      return std::nullopt;
+    }
+    return "Duplicate definition of " + what + " " + quotedName(name) + ".";
+  }
+
+  Centity earlier = lookupLocal(name);
+  if (earlier) {
+    if (earlier == lookupInnermost(name) && earlier->entityKind == entityAuto)
+      return "Conflicting type for " + quotedName(name) + ".";
+    if (earlier->entityKind == entityParameter)
+      return "Declaration of " + quotedName(name) + " shadows a parameter.";
+    return "Declaration of " + quotedName(name) + " shadows a local var.";
+  }
+  e->setFrameOffset(place(currentLevel(), e));
+  return std::nullopt;
+}
+
+void SymbolTable::dump(const std::string& title, std::ostream& out) const {
+  out << " *** Begin " << title << "\n";
+  for (size_t level = 0; level < scopes_.size(); ++level) {
+    out << "(" << level << ")\n";
+    for (const Centity& e : scopes_[level].entities) {
+      if (e) e->dump(out);
+      out << "\n";
+    }
+  }
+  out << " *** End " << title << "\n";
 }
 
 }  // namespace vorn

@@ -1,12 +1,16 @@
-// The stack of scopes of a translation unit; level 0 is the file scope. This holds the
-// scopes and their order; the declaration rules (insertion, lookups, tags, literal
-// pooling) are built on it by the declaration parser.
+// The stack of scopes of a translation unit; level 0 is the file scope. It answers the
+// parser's lookups, enforces the rules against redefinition and shadowing, gives frame
+// offsets to locals and parameters, keeps the struct and union tags and pools identical
+// string literals. Insertion reports nothing itself: it returns the message, which the
+// caller reports as an error, and a failed insertion leaves the table unchanged.
 #pragma once
 
+#include <iostream>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "driver/message.h"
 #include "semantic/entity.h"
 #include "semantic/type.h"
 
@@ -20,16 +24,47 @@ class SymbolTable {
     std::map<std::string, Ctype> tags;
   };
 
+  SymbolTable() = default;
+  ~SymbolTable();  // leaves every remaining scope
+  SymbolTable(const SymbolTable&) = delete;
+  SymbolTable& operator=(const SymbolTable&) = delete;
+
   // Pushes an empty scope: a function's first scope counts its frame from 0, a nested
-  // block goes on from its enclosing block; the file scope's counter is never read.
+  // block goes on from its enclosing block; the file scope's counter (16) is never read.
   void enterScope();
-  // Pops the innermost scope, releasing what it holds; false when there is none.
+  // Pops the innermost scope, releasing what it holds; false when there is none. Stops
+  // the program ("symtab") if the count of scopes did not drop by exactly one.
   bool leaveScope();
   int currentLevel() const { return static_cast<int>(scopes_.size()) - 1; }
   int currentOffset() const { return scopes_.empty() ? 0 : scopes_.back().nextOffset; }
 
   // The file scope's entities in order (empty before the file scope is opened).
   std::vector<Centity>& fileScope();
+
+  // Appends e to the scope at `level` and returns the offset it gets: the scope's
+  // nextOffset, which then grows by e's size unless e is a typedef or an enumerator.
+  int place(int level, const Centity& e);
+
+  // Lookups search from the innermost scope outward down to and including lowestLevel;
+  // the first match wins, an empty name never matches. Null when nothing is found.
+  Centity lookup(const std::string& name, int lowestLevel = 0) const;   // not typedefs
+  Centity lookupInnermost(const std::string& name) const;
+  Centity lookupLocal(const std::string& name) const;                    // levels 1 and up
+  Centity lookupFileScope(const std::string& name) const;
+  Ctype lookupTypedef(const std::string& name, int lowestLevel = 0) const;
+  Ctype lookupTag(const std::string& name, int lowestLevel = 0) const;
+  // The string literal of the file scope (not its first entity) whose characters are
+  // exactly `text`, or null.
+  Centity findStringLiteral(const std::string& text) const;
+
+  // Registers a struct or union under its tag in the innermost scope.
+  Message insertTag(const Ctype& t);
+  // Enters a declared entity: at file level (or with toFileScope) by the rules of
+  // definitions and extern declarations, else as a local with its frame offset.
+  Message insert(const Centity& e, bool toFileScope = false);
+
+  // " *** Begin " + title, each scope's level and entities, " *** End " + title.
+  void dump(const std::string& title, std::ostream& out = std::cout) const;
 
  private:
   std::vector<Scope> scopes_;

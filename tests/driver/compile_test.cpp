@@ -28,17 +28,18 @@ TEST(Compile, PreprocessorGetsExactlyItsArguments) {
   EXPECT_EQ(testing::readFile(dir + "/cpp-args"),
             "-D__VORN__=053\nprog.c\nprog.c.c\n-I\na\n-I\nb\n-I\n" VORN_ROOT "/include\n");
   EXPECT_TRUE(testing::exists(dir + "/prog.c.c"));
-  EXPECT_EQ(testing::readFile(dir + "/prog.slb"), "\tEND\n\n");
+  EXPECT_EQ(testing::readFile(dir + "/prog.slb"),
+            ";\n;<+C18_x|UDATA>\n\tCBLOCK\n\tC18_x:1\n\tENDC\n;<->\n\tEND\n\n");
 }
 
 TEST(Compile, RealPreprocessorWritesTheIntermediateFile) {
   ASSERT_TRUE(testing::onPath("cpp"));
   std::string dir = testing::makeScratchDir("realcpp");
-  testing::writeFile(dir + "/prog.c", "#define N 3\nint x = N;\n#if __VORN__ != 053\n#error bad\n#endif\n");
+  testing::writeFile(dir + "/prog.c", "#define N 3\nint x[N];\n#if __VORN__ != 053\n#error bad\n#endif\n");
   testing::Run run = testing::runVorn({"-o", "out.slb", "prog.c"}, dir);
   EXPECT_EQ(run.status, 0) << run.err;
   std::string intermediate = testing::readFile(dir + "/prog.c.c");
-  EXPECT_NE(intermediate.find("int x = 3;"), std::string::npos) << intermediate;
+  EXPECT_NE(intermediate.find("int x[3];"), std::string::npos) << intermediate;
   EXPECT_NE(intermediate.find("\"prog.c\""), std::string::npos);  // line markers
   std::string library = testing::readFile(dir + "/out.slb");
   ASSERT_GE(library.size(), 6u);

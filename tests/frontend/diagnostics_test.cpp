@@ -23,8 +23,8 @@ class StderrCapture {
 
 enum class Via { Error, Warning, Report };
 
-// Reads the whole input as a translation unit, then reports the message: the place is
-// where the reader stopped, the last line of the input.
+// Reads the whole input, then reports the message: the place is where the reader
+// stopped, the last line of the input.
 struct Reported {
   std::string text;
   int errors;
@@ -33,7 +33,8 @@ Reported reportAfter(const std::string& input, Via via, const std::string& messa
   CompilerDriver owner;
   std::istringstream stream(input);
   owner.scanner.attach(stream, owner);
-  EXPECT_EQ(owner.parser.parseTranslationUnit(owner.scanner), 0);
+  while (owner.scanner.get() != SourceReader::EndOfInput) {
+  }
   StderrCapture capture;
   switch (via) {
     case Via::Error: owner.parser.reportError(message); break;
@@ -79,7 +80,8 @@ TEST(Diagnostics, LinesNameTheLastMarkerAndOnlyErrorsCount) {
 
 TEST(Diagnostics, ErrorsAccumulateUntilTheNextTranslationUnit) {
   CompilerDriver owner;
-  std::istringstream first("# 1 \"p.c\"\nx\n"), second("y\n");
+  std::istringstream first("# 1 \"p.c\"\nint x;\n"), second("int y;\n");
+  owner.symbolTable.enterScope();
   owner.scanner.attach(first, owner);
   owner.parser.parseTranslationUnit(owner.scanner);
   StderrCapture capture;

@@ -1,0 +1,148 @@
+// The type specifiers with a body: a struct or union with its members, an enum with its
+// enumerators. Struct and union tags are registered before the members are read, so a
+// member may point to the structure being defined; a structure is complete only once
+// its closing brace has been read.
+#include <cstdint>
+#include <string>
+
+#include "frontend/parser.h"
+#include "frontend/scanner.h"
+#include "semantic/symbol_table.h"
+
+namespace vorn {
+
+namespace {
+
+// The structure an object of type t is made of, looking through arrays: an array of an
+// incomplete structure is as incomplete as the structure.
+Ctype innermostElement(Ctype t) {
+  while (t && t->isArray()) t = t->subtype;
+  return t;
+}
+
+bool isIncompleteAggregate(const Ctype& t) {
+  const Ctype element = innermostElement(t);
+  return element && (element->isStruct() || element->isUnion()) && !element->isDefined;
+}
+
+}  // namespace
+
+bool Parser::parseStructOrUnion(uint32_t kind, Ctype& result) {
+  Scanner& s = scanner();
+  const std::string keyword = kind == kindStruct ? "struct" : "union";
+  std::string tag;
+  s.skipBlanks();
+  s.readIdentifier(tag);
+  result = Ctype();
+
+  if (!s.matchToken("{")) {
+    if (tag.empty()) {
+      s.skipBlanks();
+      const int c = s.peek();
+      reportError("Expected '{' but '" + std::string(1, c == SourceReader::EndOfInput ? ' ' : static_cast<char>(c)) +
+                  "' found.");
+      return false;
+    }
+    result = symbols().lookupTag(tag, 0);
+    if (!result) {
+      // Not registered: a later definition of the tag makes another type.
+      result = Ctype::make(kind);
+      result->tagName = tag;
+    }
+    return true;
+  }
+
+  if (!enterNesting()) return false;
+  const bool defined = parseStructBody(kind, keyword, tag, result);
+  leaveNesting();
+  return defined;
+}
+
+bool Parser::parseStructBody(uint32_t kind, const std::string& keyword, const std::string& tag, Ctype& result) {
+  Scanner& s = scanner();
+  Ctype existing = tag.empty() ? Ctype() : symbols().lookupTag(tag, 0);
+  if (existing && existing->isDefined) {
+    if (existing->kind == kind)
+      reportError("Redefinition of '" + keyword + " " + tag + "'.");
+    else
+      reportError("'" + tag + "' defined as wrong kind of tag.");
+    return false;
+  }
+  Ctype structure = existing;
+  if (!structure) {
+    structure = Ctype::make(kind);
+    if (!tag.empty()) {
+      structure->tagName = tag;
+      symbols().insertTag(structure);  // a tag of the same name in this scope was checked above
+    }
+  }
+  structure->isDefined = false;
+  for (;;) {
+    Ctype memberType;
+    if (!parseTypeSpecifier(memberType)) {
+      if (s.matchToken("}")) {
+        structure->isDefined = true;
+        result = structure;
+        return true;
+      }
+      reportError("Missing } in '" + keyword + " " + tag + "' definition.");
+      result = Ctype::make(kindVoid);
+      return false;
+    }
+    do {
+      Declarator d;
+      if (!parseDeclarator(memberType, d)) break;
+      if (isIncompleteAggregate(d.declaredType)) {
+        reportError("Field '" + d.name + "' has incomplete type.");
+        return false;
+      }
+      structure->addMember({0, d.declaredType, d.name});
+    } while (s.matchToken(","));
+    if (!expectSemicolon()) {
+      result = Ctype::make(kindVoid);
+      return false;
+    }
+  }
+}
+
+// Until constant expressions are compiled, an enumerator's value is an integer literal.
+bool Parser::parseEnum(Ctype& result) {
+  Scanner& s = scanner();
+  std::string tag;  // enum tags are not recorded
+  s.skipBlanks();
+  s.readIdentifier(tag);
+  result = Ctype::make(kindEnum, 1);
+  result->isDefined = true;
+  if (!s.matchToken("{")) return true;
+
+  int32_t next = 0;
+  for (;;) {
+    if (s.matchToken("}")) return true;
+    std::string name;
+    s.skipBlanks();
+    if (!s.readIdentifier(name)) {
+      reportError("Identifier expected.");
+      return false;
+    }
+    if (s.matchToken("=")) {
+      int32_t value = 0;
+      s.skipBlanks();
+      if (!s.readInteger(value) || value < -128 || value > 255) {
+        reportError("Integer constant expected.");
+        return false;
+      }
+      next = value;
+    }
+    s.skipBlanks();
+    if (s.peek() != ',' && s.peek() != '}') continue;  // the enumerator is dropped
+    s.matchToken(",");
+    Centity enumerator = Centity::make(name, entityConstant, next, Ctype::make(kindEnumConstant, next, true));
+    if (Message m = symbols().insert(enumerator, false)) {
+      reportError(*m);
+      return false;
+    }
+    ++next;
+  }
+}
+
+}  // namespace vorn

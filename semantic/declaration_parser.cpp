@@ -1,0 +1,379 @@
+// The declarations of the parser: storage words, type specifiers, declarators (with the
+// "@" fixed address of this target), parameter lists, abstract declarators and type
+// names. Declared names enter the symbol table as soon as they are read.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "driver/compiler_driver.h"
+#include "frontend/parser.h"
+#include "frontend/scanner.h"
+#include "semantic/symbol_table.h"
+
+namespace vorn {
+
+namespace {
+
+// The signed integer kinds and the unsigned kind "unsigned" makes of each.
+struct UnsignedRow {
+  uint32_t kind, unsignedKind;
+};
+constexpr UnsignedRow kUnsignedKinds[] = {
+    // kind         unsigned
+    {kindChar,      kindUnsignedChar},
+    {kindInt,       kindUnsignedInt},
+    {kindLong,      kindUnsignedLong},
+    {kindLong32,    kindUnsignedLong32},
+};
+
+uint32_t unsignedKindOf(uint32_t kind) {
+  for (const UnsignedRow& row : kUnsignedKinds)
+    if (row.kind == kind) return row.unsignedKind;
+  return kind;
+}
+
+bool isAggregate(const Ctype& t) { return t && (t->isStruct() || t->isUnion()); }
+
+// `t` made const. A struct or union stays the one shared type: const changes nothing in
+// this dialect, and a copy of a structure would have no members.
+Ctype madeConst(const Ctype& t) {
+  if (!t || isAggregate(t)) return t;
+  Ctype copy = t->clone();
+  copy->isConst = 1;
+  return copy;
+}
+
+// `chain` (a declarator's type whose innermost slot is still empty) around `inner`; a
+// null chain is `inner` itself.
+Ctype wrapped(const Ctype& chain, const Ctype& inner) {
+  if (!chain) return inner;
+  chain->innermost() = inner;
+  return chain;
+}
+
+// The number of types on t's subtype chain.
+int chainDepth(Ctype t) {
+  int depth = 0;
+  for (; t; t = t->subtype) ++depth;
+  return depth;
+}
+
+// Leaves one level of nesting when it goes out of scope.
+class Nested {
+ public:
+  explicit Nested(Parser& parser, bool entered) : parser_(parser), entered_(entered) {}
+  ~Nested() {
+    if (entered_) parser_.leaveNesting();
+  }
+  Nested(const Nested&) = delete;
+  Nested& operator=(const Nested&) = delete;
+
+ private:
+  Parser& parser_;
+  bool entered_;
+};
+
+Ctype arraysAround(Ctype element, const std::vector<int32_t>& dimensions) {
+  for (auto d = dimensions.rbegin(); d != dimensions.rend(); ++d) element = Ctype::derive(kindArray, element, *d);
+  return element;
+}
+
+}  // namespace
+
+bool Parser::enterNesting() {
+  if (nesting_ >= kMaxNesting) {
+    reportError("Declaration nested too deeply.");
+    return false;
+  }
+  ++nesting_;
+  return true;
+}
+
+bool Parser::expectSemicolon() {
+  if (scanner().matchToken(";")) return true;
+  reportError("Parse error before \"" + scanner().preview(5) + "\" (missing semicolon ?)");
+  return false;
+}
+
+// Until constant expressions are compiled, a dimension is an integer literal.
+bool Parser::parseConstantInteger(int32_t& value) {
+  scanner().skipBlanks();
+  if (scanner().readInteger(value)) return true;
+  reportError("Constant integer expression expected");
+  return false;
+}
+
+bool Parser::parseTypeSpecifier(Ctype& result) {
+  Scanner& s = scanner();
+  bool isConst = s.matchKeyword("const");
+  const bool isUnsigned = s.matchKeyword("unsigned");
+  if (!isConst) isConst = s.matchKeyword("const");
+  auto keywordType = [&](uint32_t kind) {
+    result = Ctype::make(isUnsigned ? unsignedKindOf(kind) : kind, 0, isConst);
+    return true;
+  };
+  auto extraUnsigned = [&] {
+    if (isUnsigned) reportWarning("Extra 'unsigned' qualifier ignored.");
+  };
+
+  if (s.matchKeyword("char")) return keywordType(kindChar);
+  if (s.matchKeyword("int")) return keywordType(kindInt);
+  if (s.matchKeyword("long")) {
+    const uint32_t kind = s.matchKeyword("long") ? kindLong32 : kindLong;
+    s.matchKeyword("int");
+    return keywordType(kind);
+  }
+  if (s.matchKeyword("long32")) return keywordType(kindLong32);
+  if (s.matchKeyword("void")) {
+    extraUnsigned();
+    result = Ctype::make(kindVoid, 0, isConst);
+    return true;
+  }
+  const bool isStruct = s.matchKeyword("struct");
+  if (isStruct || s.matchKeyword("union")) {
+    extraUnsigned();
+    if (!parseStructOrUnion(isStruct ? kindStruct : kindUnion, result)) return false;
+    if (result) result->isConst = isConst;
+    return true;
+  }
+  if (s.matchKeyword("enum")) {
+    extraUnsigned();
+    if (!parseEnum(result)) return false;
+    result->isConst = isConst;
+    return true;
+  }
+
+  // A typedef name.
+  s.skipBlanks();
+  const int start = s.mark();
+  std::string name;
+  Ctype named;
+  if (s.readIdentifier(name)) named = symbols().lookupTypedef(name, 0);
+  if (!named) {
+    s.rewind(start);
+    return false;
+  }
+  if ((!isConst && !isUnsigned) || isAggregate(named)) {
+    result = named;
+    return true;
+  }
+  result = named->clone();
+  result->isConst = isConst;
+  if (isUnsigned) result->kind = unsignedKindOf(result->kind);
+  return true;
+}
+
+// Pointer prefixes, then the direct declarator: a name (with "@" and an address when
+// not abstract) or a parenthesised declarator, array suffixes and function suffixes.
+// A named declarator takes at most one function suffix after its arrays; an abstract
+// one takes both kinds in any order and number.
+bool Parser::parseDirectDeclarator(Declarator& result, bool abstract) {
+  Scanner& s = scanner();
+  const bool entered = enterNesting();
+  Nested nested(*this, entered);
+  if (!entered) return false;
+  bool found = false;
+  Ctype type = result.declaredType;
+  // Each derived type (pointer, array, function) counts as a level.
+  int levels = chainDepth(type) + nesting_;
+  auto deeper = [&] {
+    if (++levels <= kMaxNesting) return true;
+    reportError("Declaration nested too deeply.");
+    return false;
+  };
+  for (;;) {
+    s.skipBlanks();
+    if (!s.matchText("*")) break;
+    if (!deeper()) return false;
+    const bool isConst = s.matchKeyword("const");
+    type = Ctype::derive(kindPointer, type);
+    type->isConst = isConst;
+    found = true;
+  }
+
+  Ctype chain;  // the parenthesised declarator, its innermost slot still empty
+  s.skipBlanks();
+  if (s.readIdentifier(result.name)) {
+    found = true;
+    if (!abstract && s.peek() == '@') {
+      const int at = s.mark();
+      s.get();
+      int32_t address = 0;
+      if (s.readInteger(address))
+        result.address = address;
+      else
+        s.rewind(at);
+    }
+  } else if (s.matchToken("(")) {
+    Declarator inner;
+    const bool parsed = parseDirectDeclarator(inner, abstract);
+    if (!parsed && !abstract) return false;
+    if (!s.matchToken(")")) return false;
+    chain = inner.declaredType;
+    result.name = inner.name;
+    result.address = inner.address;
+    found = true;
+  } else if (!abstract) {
+    return false;
+  }
+
+  std::vector<int32_t> dimensions;
+  for (;;) {
+    if (s.matchToken("[")) {
+      if (!deeper()) return false;
+      int32_t dimension = 0;
+      if (!s.matchToken("]")) {
+        bool read = false;
+        if (abstract) {
+          s.skipBlanks();
+          read = s.readInteger(dimension);
+        } else {
+          read = parseConstantInteger(dimension);
+        }
+        if (!read || !s.matchToken("]")) break;
+      }
+      dimensions.push_back(dimension);
+      found = true;
+    } else if (s.matchToken("(")) {
+      if (!deeper()) return false;
+      Ctype function = parseParameterList();
+      if (!s.matchToken(")")) break;
+      function->subtype = type;
+      type = function;
+      found = true;
+      if (!abstract) break;  // the one function suffix of a named declarator ends it
+    } else {
+      break;
+    }
+  }
+  result.declaredType = wrapped(chain, arraysAround(type, dimensions));
+  return found;
+}
+
+bool Parser::parseDeclarator(const Ctype& base, Declarator& result) {
+  result = Declarator{base, "", -1};
+  return parseDirectDeclarator(result, false) && !result.name.empty();
+}
+
+bool Parser::parseAbstractDeclarator(const Ctype& base, Declarator& result) {
+  result = Declarator{base, "", -1};
+  return parseDirectDeclarator(result, true);
+}
+
+Ctype Parser::parseParameterList() {
+  Ctype function = Ctype::make(kindFunction);
+  Ctype parameterType;
+  while (parseTypeSpecifier(parameterType)) {
+    if (scanner().matchKeyword("const")) parameterType = madeConst(parameterType);
+    Declarator d;
+    parseAbstractDeclarator(parameterType, d);
+    function->addParameter(Centity::make(d.name, entityParameter, -1, d.declaredType));
+    if (!scanner().matchToken(",")) break;
+  }
+  // "(void)" declares no parameter: calls pass nothing.
+  if (function->parameters.size() == 1) {
+    const Centity& only = function->parameters.front();
+    if (only->name.empty() && only->type && only->type->isVoid()) function->parameters.clear();
+  }
+  return function;
+}
+
+bool Parser::parseTypeName(Ctype& result) {
+  if (!parseTypeSpecifier(result)) return false;
+  if (scanner().matchKeyword("const")) result = madeConst(result);
+  Declarator d;
+  parseAbstractDeclarator(result, d);
+  result = d.declaredType;
+  return true;
+}
+
+bool Parser::parseCastType(Ctype& result) {
+  Scanner& s = scanner();
+  const int start = s.mark();
+  Ctype t;
+  if (!s.matchText("(") || !parseTypeName(t)) {
+    s.rewind(start);
+    return false;
+  }
+  if (!s.matchToken(")")) {
+    s.rewind(start);
+    reportError("Missing ')'.");
+    return false;
+  }
+  result = t;
+  return true;
+}
+
+bool Parser::parseDeclaration(int declKind) {
+  Scanner& s = scanner();
+  const bool interrupt = s.matchKeyword("__interrupt__");
+  int32_t storage = storageNone;
+  if (s.matchKeyword("extern"))
+    storage = storageExtern;
+  else if (s.matchKeyword("static"))
+    storage = storageStatic;
+  else if (s.matchKeyword("typedef"))
+    storage = storageTypedef;
+
+  Ctype base;
+  if (!parseTypeSpecifier(base)) return false;
+
+  for (;;) {
+    Ctype declared = base;
+    if (s.matchKeyword("const")) declared = madeConst(declared);
+    Declarator d;
+    if (!parseDeclarator(declared, d)) break;
+
+    std::string name = d.name;
+    if (storage == storageStatic && !functionContext.function.isNull()) {
+      // A static local is a file-scope object named after its function.
+      name = functionContext.functionName() + "#" + name;
+      declKind = declFile;
+    }
+    const bool isFunction = d.declaredType && d.declaredType->isFunction();
+    // A block-level extern object is the file-scope object of that name, with no slot
+    // in the frame.
+    const bool externInBlock = declKind == declBlock && storage == storageExtern && !isFunction;
+    int32_t kind = externInBlock ? entityGlobal : declKind;
+    if (storage == storageTypedef) kind = entityTypedef;
+    Centity e = Centity::make(name, kind, -1, d.declaredType);
+    if (e->isGlobal()) e->value = d.address;
+    if (interrupt && isFunction) e->type->makeInterrupt();
+    e->storage = storage;
+
+    bool definition = false;
+    if (isFunction) {
+      e->storage = storageExtern;  // a prototype unless a body follows
+      s.skipBlanks();
+      if (s.peek() == '{') {
+        e->storage = storageNone;
+        definition = true;
+      }
+    }
+    // Initial values are compiled with the statements: until then "=" is not read, and
+    // the declaration fails at its semicolon.
+
+    if (Message m = symbols().insert(e, storage == storageStatic || externInBlock)) {
+      reportError(*m);
+    } else if (definition) {
+      parseFunctionBody(e);
+    } else if (declKind == declBlock && !externInBlock) {
+      functionContext.noteStackEntity(e);
+    }
+    if (!s.matchToken(",")) break;
+  }
+  return expectSemicolon();
+}
+
+void Parser::parseFunctionBody(const Centity& function) {
+  Scanner& s = scanner();
+  reportError("The body of function '" + function->name + "' cannot be compiled yet.");
+  int depth = 0;
+  for (int c = s.get(); c != SourceReader::EndOfInput; c = s.get()) {
+    if (c == '{') ++depth;
+    if (c == '}' && --depth == 0) break;
+  }
+  s.pushBack(';');
+}
+
+}  // namespace vorn

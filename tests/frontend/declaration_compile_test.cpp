@@ -1,0 +1,117 @@
+// File-level declarations compiled by the built vorn through GNU cpp: the data modules of
+// the .slb, the diagnostics with file and line, and the compiler's resistance to broken
+// input (every run ends with status 0 or 1, never a signal or a hang).
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "tests/support/testing.h"
+
+namespace vorn {
+namespace {
+
+// The module of a relocatable variable without an initial value.
+std::string udata(const std::string& name, int size) {
+  return ";\n;<+C18_" + name + "|UDATA>\n\tCBLOCK\n\tC18_" + name + ":" + std::to_string(size) + "\n\tENDC\n;<->\n";
+}
+std::string fixedAt(const std::string& name, const std::string& address) {
+  return ";\n;<+C18_" + name + ">\nC18_" + name + " equ " + address + "\n;<->\n";
+}
+
+class DeclarationCompile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing::onPath("cpp")) GTEST_SKIP() << "cpp is not installed";
+    dir = testing::makeScratchDir("declarations");
+  }
+  testing::Run compile(const std::string& source) {
+    testing::writeFile(dir + "/prog.c", source);
+    return testing::runVorn({"-p", "p18f452", "prog.c"}, dir);
+  }
+  std::string dir;
+};
+
+TEST_F(DeclarationCompile, DataModulesAndDiagnostics) {
+  testing::Run run = compile(
+      "int a, *b, c[4];\n"
+      "unsigned char x@0x20;\n"
+      "unsigned char y @ 0x21;\n"
+      "int (*fp)(char);\n"
+      "long long v;\n"
+      "typedef int T; unsigned T u;\n"
+      "struct node { int v; struct node *next; } n;\n"
+      "struct s { struct s inner; };\n"
+      "enum { A, B = 5, C } e;\n"
+      "enum { D = 300 };\n"
+      "struct node { int w; };\n"
+      "extern int later; int later;\n"
+      "int f(void);\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(testing::readFile(dir + "/prog.slb"),
+            udata("a", 1) + udata("b", 2) + udata("c", 4) + fixedAt("x", "0x20") + udata("y", 1) +
+                udata("fp", 2) + udata("v", 4) + udata("u", 1) + udata("n", 3) + udata("e", 1) + udata("later", 1) +
+                "\tEND\n\n");
+  EXPECT_EQ(run.err,
+            "prog.c:3: error: Parse error before \"@ 0x2\" (missing semicolon ?)\n"
+            "prog.c:3: error: Parse error before \"@ 0x21;\".\n"
+            "prog.c:8: error: Field 'inner' has incomplete type.\n"
+            "prog.c:8: error: Parse error before \"; };\".\n"
+            "prog.c:10: error: Integer constant expected.\n"
+            "prog.c:10: error: Parse error before \" };\".\n"
+            "prog.c:11: error: Redefinition of 'struct node'.\n"
+            "prog.c:11: error: Parse error before \"int w; };\".\n"
+            "8 errors.\n");
+}
+
+TEST_F(DeclarationCompile, ACleanFileSucceeds) {
+  testing::Run run = compile("#define SIZE 3\nchar buffer[SIZE];\nstruct { char lo, hi; } word@0x300;\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(testing::readFile(dir + "/prog.slb"), udata("buffer", 3) + fixedAt("word", "0x300") + "\tEND\n\n");
+}
+
+// Runs vorn on the text under a time limit; its status must be 0 or 1.
+void expectCleanEnd(const std::string& dir, const std::string& text, const std::string& what) {
+  testing::writeFile(dir + "/bad.c", text);
+  testing::Run run = testing::runCommand({"timeout", "20", testing::vornPath(), "bad.c"}, dir);
+  EXPECT_TRUE(run.status == 0 || run.status == 1) << what << ": status " << run.status << "\n"
+                                                  << run.err.substr(0, 400);
+}
+
+TEST_F(DeclarationCompile, BrokenInputEndsCleanly) {
+  const std::string sample =
+      "typedef struct point { long x, y; } point_t;\n"
+      "point_t corners[4], *cursor;\n"
+      "enum colour { RED, GREEN = 7, BLUE } paint;\n"
+      "int (*handlers[3])(char, long);\n"
+      "union { char c; long l; } both @ 0x120;\n"
+      "extern unsigned long32 ticks;\n";
+  for (size_t cut = 0; cut < sample.size(); cut += 5) expectCleanEnd(dir, sample.substr(0, cut), "cut at " + std::to_string(cut));
+
+  std::mt19937 random(2026);
+  for (int k = 0; k < 40; ++k) {
+    std::string garbled = sample;
+    for (int flips = 0; flips < 6; ++flips)
+      garbled[random() % garbled.size()] = static_cast<char>(" ;{}()[]*,@=x0\n"[random() % 15]);
+    expectCleanEnd(dir, garbled, "garbled " + std::to_string(k));
+  }
+  for (int k = 0; k < 10; ++k) {
+    std::string binary(2000, '\0');
+    for (char& c : binary) c = static_cast<char>(random());
+    expectCleanEnd(dir, binary, "binary " + std::to_string(k));
+  }
+  std::string longLine;
+  for (int k = 0; k < 50000; ++k) longLine += "int v" + std::to_string(k) + ";";
+  expectCleanEnd(dir, longLine + "\n", "a long line");
+  expectCleanEnd(dir, "int " + std::string(200000, 'n') + ";\n", "a long name");
+  expectCleanEnd(dir, "int " + std::string(50000, '(') + "x" + std::string(50000, ')') + ";\n", "nested parentheses");
+  expectCleanEnd(dir, "int " + std::string(50000, '*') + "p;\n", "many stars");
+  std::string structs;
+  for (int k = 0; k < 20000; ++k) structs += "struct { ";
+  expectCleanEnd(dir, structs + "\n", "nested structures");
+}
+
+}  // namespace
+}  // namespace vorn

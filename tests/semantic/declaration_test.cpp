@@ -1,0 +1,205 @@
+// Declarations parsed from text into a symbol table: the types declarators build, the
+// storage and addresses they give, struct, union and enum specifiers, the messages, and
+// the limits that keep hostile input from exhausting the compiler's stack.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "driver/compiler_driver.h"
+
+namespace vorn {
+namespace {
+
+// A parser reading the given text, at file level or (block) inside a function f whose
+// scope is open, declaring into a table of its own.
+struct Declaring {
+  CompilerDriver owner;
+  std::istringstream input;
+  Scanner scanner;
+  SymbolTable table;
+  Parser parser;
+
+  explicit Declaring(const std::string& text, bool inFunction = false) : input(text) {
+    scanner.attach(input, owner);
+    table.enterScope();
+    parser.attach(scanner, table);
+    if (inFunction) {
+      parser.functionContext.function =
+          Centity::make("f", entityGlobal, -1, Ctype::derive(kindFunction, Ctype::make(kindVoid)));
+      table.enterScope();
+    }
+  }
+  // Every declaration of the text; the messages written meanwhile.
+  std::string declareAll(int kind = declFile) {
+    ::testing::internal::CaptureStderr();
+    for (;;) {
+      scanner.skipBlanks();
+      if (scanner.peek() == SourceReader::EndOfInput) break;
+      if (!parser.parseDeclaration(kind)) scanner.skipPast('\n');
+    }
+    return ::testing::internal::GetCapturedStderr();
+  }
+  Centity find(const std::string& name) const { return table.lookup(name, 0); }
+};
+
+TEST(Declarations, DeclaratorsBuildTheirTypes) {
+  struct Row {
+    const char* source;
+    const char* name;
+    const char* spelled;
+    int32_t size;
+  };
+  const Row rows[] = {
+      {"int a, *b, c[4];",             "a",  "int a",                1},
+      {"int a, *b, c[4];",             "b",  "int *b",               2},
+      {"int a, *b, c[4];",             "c",  "int c[4]",             4},
+      {"char m[2][3];",                "m",  "char m[2][3]",         6},
+      {"int (*fp)(char);",             "fp", "int (*fp)(char )",     2},
+      {"char *(*table[3])(long);",     "table", "char *(*table[3])(long )", 6},
+      {"long long v;",                 "v",  "long32 v",             4},
+      {"long32 v;",                    "v",  "long32 v",             4},
+      {"long int w;",                  "w",  "long w",               2},
+      {"unsigned long int w;",         "w",  "unsigned long w",      2},
+      {"const unsigned char k;",       "k",  "unsigned char k",      1},
+      {"unsigned const char k;",       "k",  "unsigned char k",      1},
+      {"typedef int T; unsigned T u;", "u",  "unsigned int u",       1},
+      {"typedef int T; unsigned T u;", "T",  "int T",                1},
+      {"char * const p;",              "p",  "char *p",              2},
+      {"int f(int a, char *s);",       "f",  "int f(int a,char *s)",  1},
+  };
+  for (const Row& row : rows) {
+    Declaring d(row.source);
+    EXPECT_EQ(d.declareAll(), "") << row.source;
+    Centity e = d.find(row.name);
+    Ctype t = e ? e->type : d.table.lookupTypedef(row.name, 0);
+    ASSERT_TRUE(t) << row.source;
+    EXPECT_EQ(spell(t, "", row.name), row.spelled) << row.source;
+    EXPECT_EQ(t->sizeInBytes(), row.size) << row.source;
+  }
+}
+
+TEST(Declarations, StorageAddressesAndKinds) {
+  Declaring d(
+      "unsigned char x@0x20;\n"
+      "char y@0b101, z@017;\n"
+      "extern long e;\n"
+      "typedef char byte;\n"
+      "static int s;\n"
+      "int proto(void);\n"
+      "__interrupt__ void isr(void);\n");
+  EXPECT_EQ(d.declareAll(), "");
+  EXPECT_EQ(d.find("x")->value, 0x20);
+  EXPECT_EQ(d.find("y")->value, 5);
+  EXPECT_EQ(d.find("z")->value, 15);
+  EXPECT_EQ(d.find("e")->storage, storageExtern);
+  EXPECT_EQ(d.table.lookupTypedef("byte", 0)->kind, kindChar);
+  EXPECT_EQ(d.find("s")->storage, storageStatic);
+  EXPECT_EQ(d.find("s")->value, -1);
+  EXPECT_EQ(d.find("proto")->storage, storageExtern) << "a prototype";
+  EXPECT_TRUE(d.find("proto")->type->parameters.empty()) << "(void) declares no parameter";
+  EXPECT_TRUE(d.find("isr")->type->isInterrupt());
+}
+
+TEST(Declarations, BlockLevelNamesInAFunction) {
+  Declaring d("int count;\nstatic int n;\nextern int g;\n", true);
+  EXPECT_EQ(d.declareAll(declBlock), "");
+  Centity count = d.table.lookupInnermost("count");
+  ASSERT_TRUE(count);
+  EXPECT_EQ(count->entityKind, entityAuto);
+  EXPECT_EQ(count->value, 0) << "the first frame slot";
+  EXPECT_EQ(d.parser.functionContext.frameSize, 1);
+  // A static local is a file-scope object named after its function.
+  ASSERT_TRUE(d.table.lookupFileScope("f#n"));
+  EXPECT_EQ(d.table.lookupFileScope("f#n")->storage, storageStatic);
+  // A block-level extern is the file-scope object: no frame slot, not a local.
+  EXPECT_FALSE(d.table.lookupLocal("g"));
+  ASSERT_TRUE(d.table.lookupFileScope("g"));
+  EXPECT_EQ(d.table.lookupFileScope("g")->entityKind, entityGlobal);
+  EXPECT_EQ(d.table.currentOffset(), 1);
+}
+
+TEST(Declarations, StructuresUnionsAndEnums) {
+  Declaring d(
+      "struct node { int v; struct node *next; } n;\n"
+      "struct pair { long a; char b; } p;\n"
+      "union u { char c; long l; } w;\n"
+      "struct later *early;\n"
+      "struct later { long x; };\n"
+      "enum { A, B = 5, C } e;\n"
+      "typedef struct { int a; long b; } S;\n"
+      "const S cs;\n"
+      "const S *pcs;\n"
+      "union ref *r;\n");
+  EXPECT_EQ(d.declareAll(), "");
+  EXPECT_EQ(d.find("n")->sizeInBytes(), 3);
+  EXPECT_EQ(d.find("n")->type->findMember("next")->memberType->subtype.get(), d.find("n")->type.get())
+      << "the member points to the structure being defined";
+  EXPECT_EQ(d.find("p")->type->findMember("b")->offset, 2);
+  EXPECT_EQ(d.find("w")->sizeInBytes(), 2);
+  EXPECT_EQ(d.find("w")->type->findMember("l")->offset, 0);
+  EXPECT_FALSE(d.find("early")->type->subtype->isDefined) << "an unregistered tag stays incomplete";
+  EXPECT_EQ(d.find("A")->value, 0);
+  EXPECT_EQ(d.find("B")->value, 5);
+  EXPECT_EQ(d.find("C")->value, 6);
+  EXPECT_EQ(d.find("e")->sizeInBytes(), 1);
+  // A const object of a typedef'd structure is of that structure, members and all.
+  EXPECT_EQ(d.find("cs")->sizeInBytes(), 3);
+  EXPECT_EQ(d.find("cs")->type.get(), d.table.lookupTypedef("S", 0).get());
+  EXPECT_EQ(d.find("pcs")->type->subtype->findMember("b")->offset, 1);
+  EXPECT_TRUE(d.find("r")->type->subtype->isUnion());
+}
+
+TEST(Declarations, Messages) {
+  struct Row {
+    const char* source;
+    const char* messages;
+  };
+  const Row rows[] = {
+      {"unsigned char y @ 0x21;",
+       "<input>:1: error: Parse error before \"@ 0x2\" (missing semicolon ?)\n"},
+      {"struct s { struct s inner; };", "<input>:1: error: Field 'inner' has incomplete type.\n"},
+      {"struct s { int x; struct s a[2]; };", "<input>:1: error: Field 'a' has incomplete type.\n"},
+      {"struct s { int a; };\nstruct s { int b; };", "<input>:2: error: Redefinition of 'struct s'.\n"},
+      {"struct s { int a; };\nunion s { int b; };", "<input>:2: error: 's' defined as wrong kind of tag.\n"},
+      {"struct { int a; ", "<input>:1: error: Missing } in 'struct ' definition.\n"},
+      {"struct = 1;", "<input>:1: error: Expected '{' but '=' found.\n"},
+      {"enum { D = 300 };", "<input>:1: error: Integer constant expected.\n"},
+      {"enum { 5 };", "<input>:1: error: Identifier expected.\n"},
+      {"enum { A };\nenum { A };", "<input>:2: error: Duplicate definition of variable 'A'.\n"},
+      {"int A;\ntypedef int A;", "<input>:2: error: 'A' redeclared as different kind of symbol.\n"},
+      {"int x;\nlong x;", "<input>:2: error: Definition mismatch for variable 'x'.\n"},
+      {"int x;\nint x;", "<input>:2: error: Duplicate definition of variable 'x'.\n"},
+      {"unsigned void v;", "<input>:1: warning: Extra 'unsigned' qualifier ignored.\n"},
+      {"int a[x];", "<input>:1: error: Constant integer expression expected\n"
+                    "<input>:1: error: Parse error before \"x];\" (missing semicolon ?)\n"},
+  };
+  for (const Row& row : rows) {
+    Declaring d(std::string("# 1 \"<input>\"\n") + row.source + "\n");
+    EXPECT_EQ(d.declareAll(), row.messages) << row.source;
+  }
+}
+
+// Nesting deeper than the compiler allows is refused with one message, never a crash.
+TEST(Declarations, DeepNestingIsRefused) {
+  const int depth = 100000;
+  const std::string parens = std::string(depth, '(') + "x" + std::string(depth, ')');
+  const std::string stars = std::string(depth, '*');
+  std::string structs;
+  for (int k = 0; k < depth; ++k) structs += "struct { ";
+  std::string parameters;
+  for (int k = 0; k < depth; ++k) parameters += "int (*)(";
+  std::string arrays;
+  for (int k = 0; k < depth; ++k) arrays += "[1]";
+  for (const std::string& source : {"int " + parens + ";", "int " + stars + "p;", structs + "int a;",
+                                    "int f(" + parameters + ");", "int a" + arrays + ";"}) {
+    Declaring d(source + "\n");
+    const std::string messages = d.declareAll();
+    EXPECT_NE(messages.find("Declaration nested too deeply."), std::string::npos) << source.substr(0, 40);
+  }
+  Declaring fine("int " + std::string(20, '*') + "p, " + std::string(30, '(') + "q" + std::string(30, ')') + ";\n");
+  EXPECT_EQ(fine.declareAll(), "");
+  EXPECT_EQ(fine.find("p")->sizeInBytes(), 2);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -1,0 +1,365 @@
+// The symbol table: definitions and extern declarations at file level, shadowing of
+// locals, typedefs, frame offsets, tags, string-literal pooling, the dump and scope control.
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "semantic/symbol_table.h"
+#include "tests/semantic/type_builders.h"
+
+namespace vorn {
+namespace {
+
+using namespace vorn::testing;
+
+Centity global(const std::string& name, const Ctype& t, int32_t storage = storageNone) {
+  Centity e = Centity::make(name, entityGlobal, -1, t);
+  e->storage = storage;
+  return e;
+}
+Centity local(const std::string& name, const Ctype& t) {
+  return Centity::make(name, entityAuto, -1, t);
+}
+Centity typedefOf(const std::string& name, const Ctype& t) {
+  Centity e = Centity::make(name, entityTypedef, -1, t);
+  e->storage = storageTypedef;
+  return e;
+}
+Centity enumerator(const std::string& name, int32_t value) {
+  return Centity::make(name, entityConstant, value, Ctype::make(kindEnumConstant, value));
+}
+// A pooled string literal: its characters followed by the terminating zero.
+Centity literal(const std::string& name, const std::string& text) {
+  Centity e = Centity::make(name, entityLiteral, -1,
+                            arr(constOf(kindChar), static_cast<int32_t>(text.size()) + 1));
+  for (char c : text) e->initializer.append(Initializer::makeNumber(c, 1));
+  e->initializer.append(Initializer::makeNumber(0, 1));
+  return e;
+}
+
+std::string text(const Message& m) { return m.value_or(""); }
+
+TEST(SymbolTable, FileLevelDefinitionsAndDeclarations) {
+  Ctype intType = T(kindInt);
+  struct Row {
+    const char* what;
+    Centity first;   // null: none
+    Centity second;
+    const char* message;
+    bool secondStays;  // else the first (if any) is the one that stays
+  } rows[] = {
+      {"extern then definition", global("x", intType, storageExtern), global("x", intType), "",
+       true},
+      {"definition then extern", global("x", intType), global("x", intType, storageExtern), "",
+       false},
+      {"two definitions", global("x", intType), global("x", intType),
+       "Duplicate definition of variable 'x'.", false},
+      {"int then long32 variable", global("x", intType, storageExtern),
+       global("x", T(kindLong32)), "Definition mismatch for variable 'x'.", false},
+      {"prototypes returning int then long",
+       global("f", func(intType, {param("p", T(kindChar))}), storageExtern),
+       global("f", func(T(kindLong), {param("p", T(kindChar))}), storageExtern),
+       "Definition mismatch for function 'f'.", false},
+      {"two function definitions", global("f", func(intType)), global("f", func(intType)),
+       "Duplicate definition of function 'f'.", false},
+      {"void twice", global("v", T(kindVoid)), global("v", T(kindVoid)),
+       "Duplicate symbol 'v'.", false},
+      {"array of negative size", 0, global("a", arr(intType, -2)),
+       "Invalid size of array 'a'.", false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SymbolTable table;
+    table.enterScope();
+    if (row.first) {
+      EXPECT_EQ(text(table.insert(row.first)), "");
+    }
+    Centity after = global("z", intType);
+    EXPECT_EQ(text(table.insert(after)), "");
+    EXPECT_EQ(text(table.insert(row.second)), row.message);
+
+    // A definition replacing a declaration keeps its position; a refused one changes nothing.
+    Centity stays = row.secondStays ? row.second : row.first;
+    std::vector<Centity> expected;
+    if (stays) expected.push_back(stays);
+    expected.push_back(after);
+    EXPECT_EQ(table.fileScope(), expected);
+    EXPECT_EQ(table.lookup(row.second->name), stays);
+  }
+}
+
+TEST(SymbolTable, ToFileScopeFromInsideAFunction) {
+  SymbolTable table;
+  table.enterScope();
+  table.enterScope();
+  table.enterScope();
+  Centity s = global("f#s", T(kindLong));
+  EXPECT_EQ(text(table.insert(s, true)), "");
+  EXPECT_EQ(table.fileScope(), std::vector<Centity>{s});
+  EXPECT_EQ(table.currentOffset(), 0);
+  EXPECT_EQ(s->value, -1);
+  EXPECT_EQ(text(table.insert(global("f#s", T(kindLong)), true)),
+            "Duplicate definition of variable 'f#s'.");
+}
+
+// File scope: global g. Function scope (level 1): parameter a, local i. Rows declared at
+// level 2 are in a nested block.
+TEST(SymbolTable, LocalDeclarations) {
+  struct Row {
+    const char* what;
+    int level;
+    const char* name;
+    Ctype type;
+    const char* message;
+  } rows[] = {
+      {"local named like a parameter", 1, "a", T(kindInt),
+       "Declaration of 'a' shadows a parameter."},
+      {"inner local named like a parameter", 2, "a", T(kindInt),
+       "Declaration of 'a' shadows a parameter."},
+      {"inner local named like an outer local", 2, "i", T(kindInt),
+       "Declaration of 'i' shadows a local var."},
+      {"same local twice in one block", 1, "i", T(kindLong), "Conflicting type for 'i'."},
+      {"local named like a global", 1, "g", T(kindInt), ""},
+      {"array of negative size", 2, "n", arr(T(kindChar), -3), "Invalid size of array 'n'."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SymbolTable table;
+    table.enterScope();
+    ASSERT_EQ(text(table.insert(global("g", T(kindInt)))), "");
+    table.enterScope();
+    ASSERT_EQ(text(table.insert(param("a", T(kindChar)))), "");
+    ASSERT_EQ(text(table.insert(local("i", T(kindInt)))), "");
+    if (row.level == 2) table.enterScope();
+
+    int offsetBefore = table.currentOffset();
+    Centity e = local(row.name, row.type);
+    EXPECT_EQ(text(table.insert(e)), row.message);
+    bool accepted = *row.message == '\0';
+    EXPECT_EQ(table.lookupInnermost(row.name) == e, accepted);
+    EXPECT_EQ(table.currentOffset(), offsetBefore + (accepted ? e->sizeInBytes() : 0));
+  }
+}
+
+TEST(SymbolTable, LocalHidesGlobalInLookups) {
+  SymbolTable table;
+  table.enterScope();
+  Centity g = global("g", T(kindInt));
+  ASSERT_EQ(text(table.insert(g)), "");
+  table.enterScope();
+  Centity nameless = param("", T(kindInt));
+  ASSERT_EQ(text(table.insert(nameless)), "");
+  Centity l = local("g", T(kindLong));
+  ASSERT_EQ(text(table.insert(l)), "");
+  table.enterScope();
+
+  EXPECT_EQ(table.lookup("g"), l);
+  EXPECT_EQ(table.lookupLocal("g"), l);
+  EXPECT_EQ(table.lookupFileScope("g"), g);
+  EXPECT_EQ(table.lookup("g", 2), 0);
+  EXPECT_EQ(table.lookupInnermost("g"), 0);
+  EXPECT_EQ(table.lookup(""), 0);  // an empty name never matches
+  EXPECT_EQ(table.lookupLocal("missing"), 0);
+
+  ASSERT_TRUE(table.leaveScope());
+  ASSERT_TRUE(table.leaveScope());
+  EXPECT_EQ(table.lookup("g"), g);
+  EXPECT_EQ(table.lookupLocal("g"), 0);
+}
+
+TEST(SymbolTable, TypedefRules) {
+  struct Row {
+    const char* what;
+    Centity first;
+    bool sameScope;
+    const char* message;
+  } rows[] = {
+      {"typedef twice in one scope", typedefOf("t", T(kindInt)), true,
+       "Conflicting typedef for 't'."},
+      {"variable then typedef in one scope", global("t", T(kindInt)), true,
+       "'t' redeclared as different kind of symbol."},
+      {"typedef hiding an outer typedef", typedefOf("t", T(kindInt)), false, ""},
+      {"typedef hiding an outer variable", global("t", T(kindInt)), false, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SymbolTable table;
+    table.enterScope();
+    ASSERT_EQ(text(table.insert(row.first)), "");
+    if (!row.sameScope) table.enterScope();
+    Ctype second = T(kindLong);
+    EXPECT_EQ(text(table.insert(typedefOf("t", second))), row.message);
+    EXPECT_EQ(table.lookupTypedef("t") == second, *row.message == '\0');
+  }
+}
+
+TEST(SymbolTable, TypedefLookups) {
+  SymbolTable table;
+  table.enterScope();
+  Ctype outer = T(kindLong), inner = T(kindChar), fileOnly = T(kindInt);
+  ASSERT_EQ(text(table.insert(typedefOf("t", outer))), "");
+  ASSERT_EQ(text(table.insert(typedefOf("u", fileOnly))), "");
+  table.enterScope();
+  ASSERT_EQ(text(table.insert(typedefOf("t", inner))), "");
+
+  EXPECT_EQ(table.lookupTypedef("t"), inner);
+  EXPECT_EQ(table.lookupTypedef("u"), fileOnly);
+  EXPECT_EQ(table.lookupTypedef("u", 1), 0);
+  EXPECT_EQ(table.lookupTypedef("missing"), 0);
+  EXPECT_EQ(table.lookup("t"), 0);  // plain lookups do not see typedefs
+  ASSERT_TRUE(table.leaveScope());
+  EXPECT_EQ(table.lookupTypedef("t"), outer);
+}
+
+TEST(SymbolTable, FrameOffsets) {
+  SymbolTable table;
+  table.enterScope();
+  table.enterScope();
+  // Parameters are inserted last first.
+  Centity b = param("b", T(kindLong)), a = param("a", T(kindChar));
+  Centity c = local("c", T(kindInt)), d = local("d", T(kindLong32));
+  Centity td = typedefOf("td", T(kindLong32)), red = enumerator("red", 5);
+  for (const Centity& e : {b, a, c, td, red, d}) ASSERT_EQ(text(table.insert(e)), "") << e->name;
+  EXPECT_EQ(b->value, 0);
+  EXPECT_EQ(a->value, 2);
+  EXPECT_EQ(c->value, 3);
+  EXPECT_EQ(d->value, 4);  // the typedef and the enumerator take no space
+  EXPECT_EQ(red->value, 5);
+  EXPECT_EQ(table.currentOffset(), 8);
+
+  table.enterScope();
+  Centity e = local("e", T(kindInt));
+  ASSERT_EQ(text(table.insert(e)), "");
+  EXPECT_EQ(e->value, 8);
+  EXPECT_EQ(table.currentOffset(), 9);
+  ASSERT_TRUE(table.leaveScope());
+  EXPECT_EQ(table.currentOffset(), 8);
+}
+
+TEST(SymbolTable, InsertTag) {
+  struct Row {
+    const char* what;
+    uint32_t firstKind;
+    uint32_t secondKind;
+    bool sameScope;
+    const char* message;
+  } rows[] = {
+      {"struct twice", kindStruct, kindStruct, true, "Redefinition of 'struct s'."},
+      {"union twice", kindUnion, kindUnion, true, "Redefinition of 'union s'."},
+      {"struct then union", kindStruct, kindUnion, true, "'s' defined as wrong kind of tag."},
+      {"union then struct", kindUnion, kindStruct, true, "'s' defined as wrong kind of tag."},
+      {"struct hiding an outer struct", kindStruct, kindStruct, false, ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SymbolTable table;
+    table.enterScope();
+    Ctype first = aggregate(row.firstKind, "s", {});
+    ASSERT_EQ(text(table.insertTag(first)), "");
+    if (!row.sameScope) table.enterScope();
+    Ctype second = aggregate(row.secondKind, "s", {});
+    EXPECT_EQ(text(table.insertTag(second)), row.message);
+    EXPECT_EQ(table.lookupTag("s"), *row.message == '\0' ? second : first);
+  }
+
+  SymbolTable table;
+  table.enterScope();
+  EXPECT_EQ(text(table.insertTag(T(kindInt))),
+            "Internal error : cannot insert non-struct item in struct table");
+}
+
+TEST(SymbolTable, TagLookupLevels) {
+  SymbolTable table;
+  table.enterScope();
+  Ctype outer = aggregate(kindStruct, "s", {}), fileOnly = aggregate(kindUnion, "u", {});
+  ASSERT_EQ(text(table.insertTag(outer)), "");
+  ASSERT_EQ(text(table.insertTag(fileOnly)), "");
+  table.enterScope();
+  Ctype inner = aggregate(kindStruct, "s", {});
+  ASSERT_EQ(text(table.insertTag(inner)), "");
+  table.enterScope();
+
+  EXPECT_EQ(table.lookupTag("s"), inner);
+  EXPECT_EQ(table.lookupTag("s", 1), inner);
+  EXPECT_EQ(table.lookupTag("s", 2), 0);
+  EXPECT_EQ(table.lookupTag("u"), fileOnly);
+  EXPECT_EQ(table.lookupTag("u", 1), 0);
+  ASSERT_TRUE(table.leaveScope());
+  ASSERT_TRUE(table.leaveScope());
+  EXPECT_EQ(table.lookupTag("s"), outer);
+}
+
+TEST(SymbolTable, FindStringLiteral) {
+  SymbolTable table;
+  table.enterScope();
+  Centity first = literal("#m_0", "hi");  // the first file-scope entity is never taken
+  Centity named = global("x", arr(T(kindChar), 3));
+  named->initializer = literal("", "hi")->initializer;  // not a literal's name
+  Centity empty = literal("#m_1", "");
+  empty->initializer.clear();
+  Centity longer = literal("#m_2", "hi!");
+  Centity same = literal("#m_3", "hi");
+  for (const Centity& e : {first, named, empty, longer, same})
+    ASSERT_EQ(text(table.insert(e, true)), "") << e->name;
+
+  struct Row {
+    const char* text;
+    Centity found;
+  } rows[] = {
+      {"hi", same},
+      {"hi!", longer},
+      {"h", 0},
+      {"", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    EXPECT_EQ(table.findStringLiteral(row.text), row.found);
+  }
+}
+
+TEST(SymbolTable, Dump) {
+  SymbolTable table;
+  table.enterScope();
+  Centity g = global("g", T(kindInt));
+  ASSERT_EQ(text(table.insert(g)), "");
+  table.enterScope();
+  Centity p = param("p", T(kindLong));
+  Centity q = local("q", T(kindChar));
+  ASSERT_EQ(text(table.insert(p)), "");
+  ASSERT_EQ(text(table.insert(q)), "");
+
+  std::ostringstream out;
+  table.dump("locals ", out);
+  EXPECT_EQ(out.str(), " *** Begin locals \n(0)\n" + dumped(g) + "\n(1)\n" + dumped(p) + "\n" +
+                           dumped(q) + "\n *** End locals \n");
+}
+
+TEST(SymbolTable, ScopesReleaseTheirEntities) {
+  Centity kept = local("k", T(kindInt));
+  Ctype tag = aggregate(kindStruct, "s", {});
+  {
+    SymbolTable table;
+    EXPECT_FALSE(table.leaveScope());
+    table.enterScope();
+    table.enterScope();
+    ASSERT_EQ(text(table.insert(kept)), "");
+    ASSERT_TRUE(table.leaveScope());
+    EXPECT_EQ(kept.get()->refCount, 1);
+    ASSERT_EQ(text(table.insert(kept)), "");  // the file scope
+    table.enterScope();
+    ASSERT_EQ(text(table.insertTag(tag)), "");
+    EXPECT_EQ(table.currentLevel(), 1);
+  }  // the destructor leaves both scopes
+  EXPECT_EQ(kept.get()->refCount, 1);
+  EXPECT_EQ(tag.get()->refCount, 1);
+}
+
+TEST(SymbolTableDeathTest, InsertNeedsAnOpenScope) {
+  SymbolTable table;
+  EXPECT_DEATH(table.insert(global("x", T(kindInt))), "symtab: Assertion");
+}
+
+}  // namespace
+}  // namespace vorn
