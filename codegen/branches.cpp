@@ -116,7 +116,7 @@ void test(CodeGen& g, const AbstractInstr& in) {
   } else if (n == 2 && isGlobal(e)) {
     const std::string s = g.symbolText(nameOf(e), 0);
     const std::string high = g.symbolText(nameOf(e), 1);
-    if (g.inAccessBank(e)) {
+    if (g.inAccessBank(e) && g.inAccessBank(e, 1)) {
       g.emitInstruction("movf  " + s + ",W,0");
       g.emitInstruction("iorwf " + high + ",W,0");
     } else {

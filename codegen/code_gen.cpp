@@ -141,13 +141,13 @@ bool CodeGen::addressInAccessBank(long a) const {
   return (a >= 0 && a < firstSfr - 0xF00) || (a >= firstSfr && a < 0x1000);
 }
 
-bool CodeGen::inAccessBank(const Centity& e) const {
-  return isGlobal(e) && valueOf(e) != -1 && addressInAccessBank(valueOf(e));
+bool CodeGen::inAccessBank(const Centity& e, long distance) const {
+  return isGlobal(e) && valueOf(e) != -1 && addressInAccessBank(valueOf(e) + distance);
 }
 
 CodeGen::Banked CodeGen::bankedSymbol(const Centity& e, long distance) {
   Banked result{symbolText(nameOf(e), distance), "0"};
-  if (!inAccessBank(e)) {
+  if (!inAccessBank(e, distance)) {
     selectBank(result.symbol);
     result.access = "1";
   }

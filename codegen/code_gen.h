@@ -64,7 +64,9 @@ class CodeGen {
   void loadW(long value, bool hexadecimal = false);
   int stackOffset(const Centity& e) const;
   std::string stackSlot(long distance);               // INDF0, or loads W and gives PLUSW0
-  bool inAccessBank(const Centity& e) const;
+  // Byte `distance` of e is at a fixed address in the access bank: each byte of a
+  // variable that straddles the bank's end is judged on its own address.
+  bool inAccessBank(const Centity& e, long distance = 0) const;
   bool addressInAccessBank(long address) const;
   struct Banked {
     std::string symbol;

@@ -113,15 +113,29 @@ Ctype SymbolTable::lookupTag(const std::string& name, int lowestLevel) const {
   return 0;
 }
 
+namespace {
+
+// Every byte of a literal's data, zero bytes included: "a\0b" and "a" are different
+// literals, though they hold the same non-zero characters.
+void appendBytes(const Initializer& record, std::string& bytes) {
+  if (record.form == formNumber) bytes += static_cast<char>(record.number & 0xFF);
+  for (const Initializer& element : record.elements) appendBytes(element, bytes);
+}
+
+}  // namespace
+
 Centity SymbolTable::findStringLiteral(const std::string& text) const {
   if (scopes_.empty()) return 0;
   const std::vector<Centity>& entities = scopes_.front().entities;
+  // A literal's data is its characters and a terminating 0.
+  const std::string wanted = text + '\0';
   // The walk starts at the second entity: the first one is never taken.
   for (size_t i = 1; i < entities.size(); ++i) {
     const Centity& e = entities[i];
-    if (e && !e->name.empty() && e->name[0] == '#' && !e->initializer.isEmpty() &&
-        e->initializer.characters() == text)
-      return e;
+    if (!e || e->name.empty() || e->name[0] != '#' || e->initializer.isEmpty()) continue;
+    std::string bytes;
+    appendBytes(e->initializer, bytes);
+    if (bytes == wanted) return e;
   }
   return 0;
 }

@@ -64,6 +64,8 @@ TEST(CodeGenArithmetic, IncrementsAndDecrements) {
       {"IncN 2 banked", sized(op::IncN, 2, o.x),
        {"movlb HIGH ( C18_x ) ", "incf C18_x,F,1", "movlb HIGH ( C18_x+1 ) ", "movlw 0", "addwfc C18_x+1,F,1"}},
       {"IncN 2 access bank", sized(op::IncN, 2, o.w), {"incf C18_w,F,0", "movlw 0", "addwfc C18_w+1,F,0"}},
+      {"IncN 2 straddling the end of the access bank", sized(op::IncN, 2, o.edge),
+       {"incf C18_edge,F,0", "movlb HIGH ( C18_edge+1 ) ", "movlw 0", "addwfc C18_edge+1,F,1"}},
       {"IncN 2 stack skips the high byte", sized(op::IncN, 2, o.s2),
        {"movlw -3", "incf PLUSW0,F,0", "bnc L18_f_0", "movlw -2", "incf PLUSW0,F,0", ">L18_f_0"}, 0, U, U},
       {"IncN 4 at P", sized(op::IncN, 4, 0, 1), {"ICALL inc32indirect"}},

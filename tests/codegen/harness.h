@@ -43,6 +43,7 @@ struct Operands {
   Centity big = global("big", arrayOf(kindChar, 8));               // 8 bytes, banked
   Centity a = global("a", typeOf(kindChar), 0x20);                 // access bank RAM
   Centity w = global("w", typeOf(kindLong), 0x30);                 // access bank, 2 bytes
+  Centity edge = global("edge", typeOf(kindLong), 0x7F);           // its high byte is banked
   Centity port = global("port", typeOf(kindChar), 0xF92);          // access bank SFR
   Centity far = global("far", typeOf(kindChar), 0x120);            // fixed, banked
   Centity p = global("p", Ctype::derive(kindPointer, typeOf(kindChar)));  // pointer

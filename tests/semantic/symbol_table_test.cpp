@@ -301,7 +301,8 @@ TEST(SymbolTable, FindStringLiteral) {
   empty->initializer.clear();
   Centity longer = literal("#m_2", "hi!");
   Centity same = literal("#m_3", "hi");
-  for (const Centity& e : {first, named, empty, longer, same})
+  Centity zero = literal("#m_4", std::string("a\0b", 3));
+  for (const Centity& e : {first, named, empty, longer, same, zero})
     ASSERT_EQ(text(table.insert(e, true)), "") << e->name;
 
   struct Row {
@@ -317,6 +318,10 @@ TEST(SymbolTable, FindStringLiteral) {
     SCOPED_TRACE(row.text);
     EXPECT_EQ(table.findStringLiteral(row.text), row.found);
   }
+  // The whole literal counts, zero bytes and length included.
+  EXPECT_EQ(table.findStringLiteral(std::string("a\0b", 3)), zero);
+  EXPECT_EQ(table.findStringLiteral("a"), 0);
+  EXPECT_EQ(table.findStringLiteral("ab"), 0);
 }
 
 TEST(SymbolTable, Dump) {
