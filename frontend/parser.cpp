@@ -9,6 +9,7 @@ namespace vorn {
 int Parser::parseTranslationUnit(Scanner& scanner) {
   errorCount_ = 0;
   attach(scanner, symbols_ ? *symbols_ : driver().symbolTable);
+  commaDepths.assign(1, 0);
   for (;;) {
     scanner.skipBlanks();
     if (scanner.peek() == SourceReader::EndOfInput) break;

@@ -8,9 +8,11 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "codegen/function_context.h"
 #include "semantic/entity.h"
+#include "semantic/expr.h"
 #include "semantic/type.h"
 
 namespace vorn {
@@ -53,6 +55,30 @@ class Parser {
   // Right after an integer: its suffix (LLU/ULL, LU/UL, LL, L, U, any case), consumed,
   // and the type it gives (int without one).
   Ctype readIntegerSuffix();
+
+  // Expressions (frontend/expression_parser.cpp), one operation per precedence level,
+  // loosest first; each gives the tree of its level, or null when none stands here.
+  ExprPtr parseExpression();
+  ExprPtr parseAssignment();
+  ExprPtr parseConditional();
+  ExprPtr parseLogicalOr();
+  ExprPtr parseLogicalAnd();
+  ExprPtr parseBitOr();
+  ExprPtr parseBitXor();
+  ExprPtr parseBitAnd();
+  ExprPtr parseEquality();
+  ExprPtr parseRelational();
+  ExprPtr parseShift();
+  ExprPtr parseAdditive();
+  ExprPtr parseMultiplicative();
+  ExprPtr parseUnary();
+  ExprPtr parsePostfix();
+  ExprPtr parsePrimary();
+  bool parseCallArguments(std::vector<ExprPtr>& arguments);
+  // Whether "," is an operator: with one counter (statement level) always, otherwise
+  // while the top counter is not 0 (inside parentheses of the current item). Contexts
+  // whose commas separate items push a fresh 0 around each item.
+  std::vector<int32_t> commaDepths{0};
 
   // Declarations (semantic/declaration_parser.cpp, semantic/aggregate_specifiers.cpp).
   bool parseDeclaration(int declKind);

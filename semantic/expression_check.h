@@ -1,0 +1,24 @@
+// The checks every expression goes through before it is lowered: types computed and
+// the operator rules of this dialect checked, void values and assignment targets
+// checked, implicit conversions made explicit as CAST nodes, with the folding and
+// simplification passes in between. Each check returns nothing or one message; a
+// message that begins with a tab is a warning.
+#pragma once
+
+#include "driver/message.h"
+#include "semantic/expr.h"
+
+namespace vorn {
+
+// The whole sequence, on the root of a statement's expression.
+Message checkExpression(Expr& root);
+// Sets valueType of every node, bottom-up, and checks the operator rules.
+Message computeTypes(Expr& tree);
+// A call of a void function whose value is used; topLevel for the root of a statement.
+Message checkVoidUse(Expr& tree, bool topLevel);
+// The targets of assignments, increments and decrements, marked as targets.
+Message checkLvalues(Expr& tree);
+// Implicit conversions made explicit; the arguments of calls checked.
+Message insertConversions(Expr& tree);
+
+}  // namespace vorn
