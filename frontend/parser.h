@@ -94,6 +94,9 @@ class Parser {
   bool parseTypeName(Ctype& result);
   bool parseCastType(Ctype& result);
   bool parseConstantInteger(int32_t& value);
+  // A constant expression as the value of an enumerator or a case label: a number
+  // (width 4) or an address in the record; false when no expression stands here.
+  bool parseInitializerValue(Initializer& record);
   bool expectSemicolon();
   bool parseStructOrUnion(uint32_t kind, Ctype& result);
   bool parseEnum(Ctype& result);
@@ -108,6 +111,10 @@ class Parser {
   // One more level of nesting; false, with the error reported, past kMaxNesting.
   bool enterNesting();
   void leaveNesting() { --nesting_; }
+  // The same bound for expressions, which nest through parentheses, brackets, calls,
+  // conditionals, assignments and prefix operators: "Expression nested too deeply."
+  bool enterExpression();
+  void leaveExpression() { --expressionNesting_; }
 
  private:
   void printDiagnostic(const char* kind, const std::string& message) const;
@@ -125,6 +132,7 @@ class Parser {
   Scanner* scanner_ = nullptr;
   SymbolTable* symbols_ = nullptr;
   int nesting_ = 0;
+  int expressionNesting_ = 0;
 };
 
 }  // namespace vorn

@@ -105,7 +105,6 @@ bool Parser::parseStructBody(uint32_t kind, const std::string& keyword, const st
   }
 }
 
-// Until constant expressions are compiled, an enumerator's value is an integer literal.
 bool Parser::parseEnum(Ctype& result) {
   Scanner& s = scanner();
   std::string tag;  // enum tags are not recorded
@@ -125,13 +124,13 @@ bool Parser::parseEnum(Ctype& result) {
       return false;
     }
     if (s.matchToken("=")) {
-      int32_t value = 0;
-      s.skipBlanks();
-      if (!s.readInteger(value) || value < -128 || value > 255) {
+      Initializer value;
+      const bool parsed = parseInitializerValue(value);
+      if (!parsed || value.form != formNumber || value.number < -128 || value.number > 255) {
         reportError("Integer constant expected.");
         return false;
       }
-      next = value;
+      next = value.number;
     }
     s.skipBlanks();
     if (s.peek() != ',' && s.peek() != '}') continue;  // the enumerator is dropped

@@ -95,14 +95,6 @@ bool Parser::expectSemicolon() {
   return false;
 }
 
-// Until constant expressions are compiled, a dimension is an integer literal.
-bool Parser::parseConstantInteger(int32_t& value) {
-  scanner().skipBlanks();
-  if (scanner().readInteger(value)) return true;
-  reportError("Constant integer expression expected");
-  return false;
-}
-
 bool Parser::parseTypeSpecifier(Ctype& result) {
   Scanner& s = scanner();
   bool isConst = s.matchKeyword("const");
@@ -289,14 +281,44 @@ bool Parser::parseTypeName(Ctype& result) {
 
 bool Parser::parseCastType(Ctype& result) {
   Scanner& s = scanner();
+  // The scanner can only back up within the line it reads. So a type name is tried only
+  // when its first word stands on the line of the "(": "(" then a line end, or any word
+  // that is not a type, is an expression in parentheses, left untouched.
+  auto typeWordFollows = [&] {
+    int k = 1;
+    while (s.peekAt(k) == ' ' || s.peekAt(k) == '\t') ++k;
+    std::string word;
+    for (; Scanner::isIdentifierCharacter(s.peekAt(k)); ++k) word += static_cast<char>(s.peekAt(k));
+    if (word.empty() || !Scanner::isIdentifierStart(word[0])) return false;
+    static const char* const kTypeWords[] = {"char",     "int",   "long",   "long32", "void",
+                                             "unsigned", "const", "struct", "union",  "enum"};
+    for (const char* typeWord : kTypeWords)
+      if (word == typeWord) return true;
+    return static_cast<bool>(symbols().lookupTypedef(word, 0));
+  };
+  if (s.peek() != '(' || !typeWordFollows()) return false;
+  // Once the type name has run into the next line, the start is out of reach: the
+  // failure then stays where it is, and is reported even where it would have been a
+  // silent one.
+  const SourceReader::Place place = s.currentPlace();
   const int start = s.mark();
-  Ctype t;
-  if (!s.matchText("(") || !parseTypeName(t)) {
+  auto restore = [&] {
+    const SourceReader::Place now = s.currentPlace();
+    if (now.lineNumber != place.lineNumber || now.fileName != place.fileName || s.mark() <= start ||
+        s.peekAt(start - s.mark()) != '(')
+      return false;
     s.rewind(start);
+    return true;
+  };
+  s.get();
+  Ctype t;
+  const int errors = errorCount();
+  if (!parseTypeName(t)) {
+    if (!restore() && errorCount() == errors) reportError("Expected a type name after '('.");
     return false;
   }
   if (!s.matchToken(")")) {
-    s.rewind(start);
+    restore();
     reportError("Missing ')'.");
     return false;
   }

@@ -44,6 +44,9 @@ std::string quotedName(const std::string& name) { return "'" + name + "'"; }
 SymbolTable::~SymbolTable() {
   while (leaveScope()) {
   }
+  // A member of a structure may point back to the structure: a cycle of handles that
+  // only the end of the translation unit can break.
+  for (const Ctype& t : structures_) t->members.clear();
 }
 
 void SymbolTable::enterScope() {
@@ -148,6 +151,7 @@ Message SymbolTable::insertTag(const Ctype& t) {
   auto found = tags.find(t->tagName);
   if (found == tags.end()) {
     tags.emplace(t->tagName, t);
+    structures_.push_back(t);
     return std::nullopt;
   }
   const Ctype& earlier = found->second;

@@ -69,6 +69,7 @@ class SymbolTable {
  private:
   std::vector<Scope> scopes_;
   std::vector<Centity> noEntities_;
+  std::vector<Ctype> structures_;  // every tagged struct and union, until the table ends
 };
 
 }  // namespace vorn

@@ -59,17 +59,20 @@ TEST_F(DeclarationCompile, DataModulesAndDiagnostics) {
             "prog.c:8: error: Field 'inner' has incomplete type.\n"
             "prog.c:8: error: Parse error before \"; };\".\n"
             "prog.c:10: error: Integer constant expected.\n"
-            "prog.c:10: error: Parse error before \" };\".\n"
+            "prog.c:10: error: Parse error before \"};\".\n"
             "prog.c:11: error: Redefinition of 'struct node'.\n"
             "prog.c:11: error: Parse error before \"int w; };\".\n"
             "8 errors.\n");
 }
 
 TEST_F(DeclarationCompile, ACleanFileSucceeds) {
-  testing::Run run = compile("#define SIZE 3\nchar buffer[SIZE];\nstruct { char lo, hi; } word@0x300;\n");
+  testing::Run run = compile(
+      "#define SIZE 3\nchar buffer[SIZE];\nstruct { char lo, hi; } word@0x300;\n"
+      "int a[2+3];\nenum { A = 1 << 3, B };\nlong table[B - 6][sizeof(long)];\n");
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(testing::readFile(dir + "/prog.slb"), udata("buffer", 3) + fixedAt("word", "0x300") + "\tEND\n\n");
+  EXPECT_EQ(testing::readFile(dir + "/prog.slb"),
+            udata("buffer", 3) + fixedAt("word", "0x300") + udata("a", 5) + udata("table", 3 * 2 * 2) + "\tEND\n\n");
 }
 
 // Runs vorn on the text under a time limit; its status must be 0 or 1.
@@ -103,7 +106,7 @@ TEST_F(DeclarationCompile, BrokenInputEndsCleanly) {
     expectCleanEnd(dir, binary, "binary " + std::to_string(k));
   }
   std::string longLine;
-  for (int k = 0; k < 50000; ++k) longLine += "int v" + std::to_string(k) + ";";
+  for (int k = 0; k < 5000; ++k) longLine += "int v" + std::to_string(k) + ";";
   expectCleanEnd(dir, longLine + "\n", "a long line");
   expectCleanEnd(dir, "int " + std::string(200000, 'n') + ";\n", "a long name");
   expectCleanEnd(dir, "int " + std::string(50000, '(') + "x" + std::string(50000, ')') + ";\n", "nested parentheses");

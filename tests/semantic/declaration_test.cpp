@@ -126,6 +126,8 @@ TEST(Declarations, StructuresUnionsAndEnums) {
       "struct later *early;\n"
       "struct later { long x; };\n"
       "enum { A, B = 5, C } e;\n"
+      "enum { D = 1 << 3, E = -(2 * 3), F = C + 1 };\n"
+      "char sized[2 + 3][sizeof(long)];\n"
       "typedef struct { int a; long b; } S;\n"
       "const S cs;\n"
       "const S *pcs;\n"
@@ -141,6 +143,10 @@ TEST(Declarations, StructuresUnionsAndEnums) {
   EXPECT_EQ(d.find("A")->value, 0);
   EXPECT_EQ(d.find("B")->value, 5);
   EXPECT_EQ(d.find("C")->value, 6);
+  EXPECT_EQ(d.find("D")->value, 8);
+  EXPECT_EQ(d.find("E")->value, -6);
+  EXPECT_EQ(d.find("F")->value, 7);
+  EXPECT_EQ(d.find("sized")->sizeInBytes(), 10);
   EXPECT_EQ(d.find("e")->sizeInBytes(), 1);
   // A const object of a typedef'd structure is of that structure, members and all.
   EXPECT_EQ(d.find("cs")->sizeInBytes(), 3);
@@ -170,8 +176,12 @@ TEST(Declarations, Messages) {
       {"int x;\nlong x;", "<input>:2: error: Definition mismatch for variable 'x'.\n"},
       {"int x;\nint x;", "<input>:2: error: Duplicate definition of variable 'x'.\n"},
       {"unsigned void v;", "<input>:1: warning: Extra 'unsigned' qualifier ignored.\n"},
-      {"int a[x];", "<input>:1: error: Constant integer expression expected\n"
-                    "<input>:1: error: Parse error before \"x];\" (missing semicolon ?)\n"},
+      {"int x;\nint a[x];", "<input>:2: error: Constant integer expression expected\n"
+                             "<input>:2: error: Parse error before \"];\" (missing semicolon ?)\n"},
+      {"enum { E = 1 << 8 };", "<input>:1: error: Integer constant expected.\n"},
+      {"int y;\nenum { F = y };",
+       "<input>:2: error: Initializers for global of static entities must be constant expressions\n"
+       "<input>:2: error: Integer constant expected.\n"},
   };
   for (const Row& row : rows) {
     Declaring d(std::string("# 1 \"<input>\"\n") + row.source + "\n");

@@ -1,0 +1,485 @@
+// The checks of an expression tree. Typing sets every node's valueType bottom-up and
+// enforces the operator rules of this dialect (8-bit int literals, no ordering between
+// signed and unsigned, no integer stored in a pointer but the constant 0); the void,
+// lvalue and conversion passes then work on the typed tree. Every pass stops at the
+// first message it finds and hands it back.
+#include "semantic/expression_check.h"
+
+#include <iostream>
+#include <utility>
+
+#include "driver/compiler_driver.h"
+#include "semantic/constant_folding.h"
+
+namespace vorn {
+
+namespace {
+
+// The fixed messages of the checks; the ones built from types and names are made below.
+constexpr char kNotAFunction[] = "Called object is not a function.";
+constexpr char kNotAPointer[] = "Subscripted value is neither array nor pointer.";
+constexpr char kBadArrow[] = "Invalid type argument of '->'";
+constexpr char kBadUnary[] = "Invalid type argument to !,~,unary + or unary -";
+constexpr char kBadIncrement[] = "Invalid argument to ++ or --";
+constexpr char kBadArithmetic[] = "Invalid argument to *, /, %, &, | or ^";
+constexpr char kBadAdd[] = "Invalid argument to +";
+constexpr char kBadSubtract[] = "Invalid argument to -";
+constexpr char kBadShift[] = "Invalid argument to << or >>";
+constexpr char kSignedUnsigned[] = "Comparison of signed and unsigned integer expressions";
+constexpr char kDistinctPointers[] = "Comparison of distinct pointer types lacks a cast";
+constexpr char kBadComparison[] = "Invalid argument to <, >, <=, >=, == or !=";
+constexpr char kBadLogical[] = "Invalid argument to && or ||";
+constexpr char kMissingConditionalArgument[] = "Missing argument to ?:";
+constexpr char kBadCondition[] = "1st argument of ?: must be evaluable as bool.";
+constexpr char kIncompatiblePointer[] = "Assignment from incompatible pointer type.";
+constexpr char kAssignedArray[] = "Incompatible types in assignment.";
+constexpr char kPointerFromInteger[] = "Assignment makes pointer from integer without a cast.";
+constexpr char kIntegerFromPointer[] = "Assignment makes integer from pointer without a cast.";
+constexpr char kBadAddAssign[] = "Incompatible types for += or -=";
+constexpr char kBadCompoundAssign[] = "Invalid operand to *=, /=, %=, &=, ^=, |=, <<= or >>=";
+constexpr char kVoidValue[] = "void value is not ignored as it ought to be.";
+constexpr char kBadPointerArithmetic[] = "Invalid argument type to + or -";
+constexpr char kNoEffect[] = "\tStatement has no effect.";
+
+// What an assignment, increment or "&" requires of its operand 0, in the lvalue pass.
+enum Requirement { anLvalue, notAConstant };
+
+struct LvalueRule {
+  int32_t op;
+  Requirement requirement;  // an lvalue target is also marked as a target
+  const char* message;
+};
+
+// kind                requirement   message when operand 0 fails it
+constexpr LvalueRule kLvalueRules[] = {
+    {opPreIncrement,     anLvalue,     "Invalid lvalue in increment."},
+    {opPostIncrement,    anLvalue,     "Invalid lvalue in increment."},
+    {opPreDecrement,     anLvalue,     "Invalid lvalue in decrement."},
+    {opPostDecrement,    anLvalue,     "Invalid lvalue in decrement."},
+    {opAssign,           anLvalue,     "Invalid lvalue in assignment."},
+    {opAddAssign,        anLvalue,     "Invalid lvalue in assignment."},
+    {opSubtractAssign,   anLvalue,     "Invalid lvalue in assignment."},
+    {opMultiplyAssign,   anLvalue,     "Invalid lvalue in assignment."},
+    {opDivideAssign,     anLvalue,     "Invalid lvalue in assignment."},
+    {opModuloAssign,     anLvalue,     "Invalid lvalue in assignment."},
+    {opAndAssign,        anLvalue,     "Invalid lvalue in assignment."},
+    {opXorAssign,        anLvalue,     "Invalid lvalue in assignment."},
+    {opOrAssign,         anLvalue,     "Invalid lvalue in assignment."},
+    {opShiftLeftAssign,  anLvalue,     "Invalid lvalue in assignment."},
+    {opShiftRightAssign, anLvalue,     "Invalid lvalue in assignment."},
+    {opAddressOf,        notAConstant, "Invalid lvalue in unary &"},
+};
+
+// Kind tests that hold for no null handle: an operand the typing could not type (a
+// leaf without an entity) satisfies no rule.
+bool integer(const Ctype& t) { return t && t->isInteger(); }
+bool pointer(const Ctype& t) { return t && t->isPointer(); }
+bool array(const Ctype& t) { return t && t->isArray(); }
+bool pointerLike(const Ctype& t) { return t && t->isPointerLike(); }
+bool scalar(const Ctype& t) { return t && t->isScalar(); }
+bool function(const Ctype& t) { return t && t->isFunction(); }
+bool voidType(const Ctype& t) { return t && t->isVoid(); }
+bool aggregate(const Ctype& t) { return t && (t->isStruct() || t->isUnion()); }
+Ctype subtypeOf(const Ctype& t) { return t ? t->subtype : Ctype(); }
+int32_t bytes(const Ctype& t) { return t ? t->sizeInBytes() : 0; }
+
+bool isOrdering(int32_t op) { return op >= opLess && op <= opGreaterEqual; }
+
+// p == 0 and 0 != p: a pointer tested against the null constant, as a pointer may be
+// assigned the constant 0.
+bool isNullConstant(const Expr& e) {
+  int32_t value = 0;
+  return e.integerConstant(value) && value == 0;
+}
+bool comparesWithNull(const Expr& node, const Ctype& L, const Ctype& R) {
+  if (node.op != opEqual && node.op != opNotEqual) return false;
+  return (L && L->isPointerLike() && isNullConstant(*node.operands[1])) ||
+         (R && R->isPointerLike() && isNullConstant(*node.operands[0]));
+}
+
+Ctype operandType(const Expr& node, size_t k) {
+  return k < node.operands.size() ? node.operands[k]->valueType : Ctype();
+}
+
+// The type of an arithmetic operation on integers: the wider one; of two of the same
+// width the second, unless the first is unsigned.
+Ctype arithmeticType(const Ctype& a, const Ctype& b) {
+  if (!integer(a) || !integer(b)) return Ctype();
+  if (a->sizeInBits() != b->sizeInBits()) return a->sizeInBits() > b->sizeInBits() ? a : b;
+  return a->isUnsigned() ? a : b;
+}
+
+// The function type a callee stands for: its own, or the pointee of a function pointer.
+Ctype calledFunction(const Ctype& callee) { return pointer(callee) ? callee->subtype : callee; }
+
+// The messages "=" gives once its operands are typed; the first rule that applies wins.
+Message assignmentMessage(const Expr& node, const Ctype& L, const Ctype& R) {
+  if (pointerLike(L) && pointerLike(R) && !sameType(L->subtype, R->subtype) &&
+      !voidType(L->subtype) && !voidType(R->subtype))
+    return kIncompatiblePointer;
+  if (pointerLike(L) && function(R) && !sameType(L->subtype, R) && !voidType(L->subtype))
+    return kIncompatiblePointer;
+  if (array(L)) return kAssignedArray;
+  int32_t value = 0;
+  const bool nullConstant = node.operands[1]->integerConstant(value) && value == 0;
+  if (pointer(L) && integer(R) && !nullConstant) return kPointerFromInteger;
+  if (integer(L) && pointerLike(R)) return kIntegerFromPointer;
+  return std::nullopt;
+}
+
+std::string conditionalMismatch(const Ctype& thenType, const Ctype& elseType) {
+  return "Pointer/array type mismatch in conditionnal expression.\n<" + spell(thenType, "arg2", "") +
+         "> doesn't match <" + spell(elseType, "arg3", "") + ">\n";
+}
+
+// The rule of one node whose operands are typed: its type, or the message.
+Message typeNode(Expr& node) {
+  const Ctype L = operandType(node, 0);
+  const Ctype R = node.isBinary() ? operandType(node, 1) : Ctype();
+  Ctype& result = node.valueType;
+  switch (node.op) {
+    case opCall:
+      if (!(L && L->isFunctionOrPointerToFunction())) return kNotAFunction;
+      result = calledFunction(L)->subtype;
+      return std::nullopt;
+    case opSubscript:
+    case opDereference:
+    case opTargetDereference:
+      if (!pointerLike(L)) return kNotAPointer;
+      result = L->subtype;
+      return std::nullopt;
+    case opArrow:
+    case opTargetArrow: {
+      const Ctype structure = subtypeOf(L);
+      if (!pointerLike(L) || !aggregate(structure)) return kBadArrow;
+      const Member* m = structure->findMember(node.member);
+      if (!m) return "'struct " + structure->tagName + "' has no member named '" + node.member + "'";
+      // Z-> designates the member's place: its value is the member's address.
+      result = node.op == opArrow ? m->memberType : Ctype::derive(kindPointer, m->memberType);
+      return std::nullopt;
+    }
+    case opDot: {
+      if (!aggregate(L)) return "Request for member '" + node.member + "' in something not a structure or union.";
+      const Member* m = L->findMember(node.member);
+      if (!m) return "Struct '" + L->tagName + "' has no member named '" + node.member + "'.";
+      result = m->memberType;
+      return std::nullopt;
+    }
+    case opNot:
+      if (!integer(L) && !pointer(L)) return kBadUnary;
+      result = L;
+      return std::nullopt;
+    case opBitNot:
+    case opUnaryPlus:
+    case opNegate:
+      if (!integer(L)) return kBadUnary;
+      result = L;
+      return std::nullopt;
+    case opPreIncrement:
+    case opPreDecrement:
+    case opPostIncrement:
+    case opPostDecrement:
+      if (!integer(L) && !pointer(L)) return kBadIncrement;
+      result = L;
+      return std::nullopt;
+    case opKeep:
+    case opTest:
+      result = L;
+      return std::nullopt;
+    case opAddressOf:
+      result = Ctype::derive(kindPointer, L);
+      return std::nullopt;
+    case opSizeof:
+      result = Ctype::make(kindUnsignedLong);
+      return std::nullopt;
+    case opCast:
+      return std::nullopt;  // the conversion's target, given when it was built
+    case opMultiply:
+    case opDivide:
+    case opModulo:
+    case opBitAnd:
+    case opBitXor:
+    case opBitOr: {
+      const Ctype t = arithmeticType(L, R);
+      if (!t) return kBadArithmetic;
+      result = t;
+      return std::nullopt;
+    }
+    case opAdd:
+      if (Ctype t = arithmeticType(L, R)) result = t;
+      else if (pointer(L) && integer(R)) result = L;
+      else if (integer(L) && pointer(R)) result = R;
+      else if (array(L) && integer(R)) result = Ctype::derive(kindPointer, L->subtype);
+      else if (integer(L) && array(R)) result = Ctype::derive(kindPointer, R->subtype);
+      else return kBadAdd;
+      return std::nullopt;
+    case opSubtract:
+      if (Ctype t = arithmeticType(L, R)) result = t;
+      else if (pointer(L) && integer(R)) result = L;
+      else if (array(L) && integer(R)) result = Ctype::derive(kindPointer, L->subtype);
+      else if (pointerLike(L) && pointerLike(R) && L->sameAs(R)) result = Ctype::make(kindUnsignedLong);
+      else return kBadSubtract;
+      return std::nullopt;
+    case opShiftLeft:
+    case opShiftRight:
+      if (!integer(L) || !integer(R)) return kBadShift;
+      result = L;
+      return std::nullopt;
+    case opLess:
+    case opLessEqual:
+    case opGreater:
+    case opGreaterEqual:
+    case opEqual:
+    case opNotEqual:
+      if (integer(L) && integer(R)) {
+        if (isOrdering(node.op) && L->isSigned() != R->isSigned()) return kSignedUnsigned;
+      } else if (pointerLike(L) && pointerLike(R)) {
+        if (!sameType(L->subtype, R->subtype) && !voidType(L->subtype) && !voidType(R->subtype))
+          return kDistinctPointers;
+      } else if (!comparesWithNull(node, L, R)) {
+        return kBadComparison;
+      }
+      result = Ctype::make(kindInt);
+      return std::nullopt;
+    case opLogicalAnd:
+    case opLogicalOr:
+      if (!scalar(L) || !scalar(R)) return kBadLogical;
+      result = Ctype::make(kindInt);
+      return std::nullopt;
+    case opConditional: {
+      if (node.operands.size() != 3) return kMissingConditionalArgument;
+      if (!scalar(L)) return kBadCondition;
+      const Ctype thenType = operandType(node, 1);
+      const Ctype elseType = operandType(node, 2);
+      if (Ctype t = arithmeticType(thenType, elseType)) result = t;
+      else if (pointerLike(thenType) && pointerLike(elseType) && sameType(thenType->subtype, elseType->subtype))
+        result = thenType;
+      else return conditionalMismatch(thenType, elseType);
+      return std::nullopt;
+    }
+    case opAssign:
+      result = L;
+      return assignmentMessage(node, L, R);
+    case opAddAssign:
+    case opSubtractAssign:
+      if (!L || L->isArray() || (L->isPointer() && !integer(R))) return kBadAddAssign;
+      result = L;
+      return std::nullopt;
+    case opMultiplyAssign:
+    case opDivideAssign:
+    case opModuloAssign:
+    case opAndAssign:
+    case opXorAssign:
+    case opOrAssign:
+    case opShiftLeftAssign:
+    case opShiftRightAssign:
+      if (!integer(L) || !integer(R)) return kBadCompoundAssign;
+      result = L;
+      return std::nullopt;
+    case opComma:
+      result = R;
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The arguments of a call against the parameters of the function called: each must be
+// accepted, and an integer argument of another type is cast to its parameter's type.
+// Pointer parameters take their arguments as they are. Arguments past the parameters
+// are the caller's business and stay untouched.
+Message convertArguments(Expr& call) {
+  const Expr& callee = *call.operands[0];
+  const Ctype f = calledFunction(callee.valueType);
+  if (!function(f)) return std::nullopt;  // refused by the typing already
+  const std::string name = callee.isTerminal() && callee.terminal ? callee.terminal->name : "function_name";
+  const size_t parameters = f->parameters.size();
+  if (call.operands.size() - 1 < parameters)
+    return "Missing parameter in function call.\n(function signature is : <" + spell(f, name, "") + ">).";
+  for (size_t i = 1; i <= parameters; ++i) {
+    const Ctype formal = f->parameters[i - 1]->type;
+    ExprPtr& argument = call.operands[i];
+    if (!formal || !formal->acceptsValueOf(argument->valueType))
+      return "Incompatible parameter type in function call.\n(expected <" + spell(formal, "formal", "") +
+             "> but found <" + spell(argument->valueType, "actual", "") + ">).";
+    if (!formal->sameAs(argument->valueType) && !formal->isPointerLike()) Expr::wrapInCast(argument, formal);
+  }
+  return std::nullopt;
+}
+
+// "+" and "-": integers are balanced; a pointer's offset is made 16 bits wide; an
+// integer on the left of a pointer is moved to the right.
+Message convertAdditive(Expr& node) {
+  for (;;) {
+    const Ctype L = node.operands[0]->valueType;
+    const Ctype R = node.operands[1]->valueType;
+    if (integer(L) && integer(R)) {
+      Expr::balanceOperands(node.operands[0], node.operands[1]);
+      return std::nullopt;
+    }
+    if (integer(R) && pointerLike(L)) {
+      if (R->kind != kindLong && R->kind != kindUnsignedLong) Expr::wrapInCast(node.operands[1], Ctype::make(kindLong));
+      return std::nullopt;
+    }
+    if (node.op == opAdd && integer(L) && pointerLike(R)) {
+      std::swap(node.operands[0], node.operands[1]);
+      continue;  // now a pointer plus an integer
+    }
+    if (node.op == opSubtract && pointerLike(L) && pointerLike(R) && sameType(L->subtype, R->subtype))
+      return std::nullopt;
+    return kBadPointerArithmetic;
+  }
+}
+
+// The value of an assignment made the size of its target.
+void castValueToTarget(Expr& node) {
+  const Ctype L = node.operands[0]->valueType;
+  if (bytes(L) != node.operands[1]->byteSize()) Expr::wrapInCast(node.operands[1], L);
+}
+
+// The conversions of one node whose operands have had theirs.
+Message convertNode(Expr& node) {
+  if (node.isBinary() && node.operands.size() < 2) return std::nullopt;
+  switch (node.op) {
+    case opCall:
+      return convertArguments(node);
+    case opMultiply:
+    case opDivide:
+    case opModulo:
+    case opBitAnd:
+    case opBitXor:
+    case opBitOr:
+      Expr::balanceOperands(node.operands[0], node.operands[1]);
+      return std::nullopt;
+    case opAdd:
+    case opSubtract:
+      return convertAdditive(node);
+    case opShiftLeft:
+    case opShiftRight:
+    case opShiftLeftAssign:
+    case opShiftRightAssign: {
+      // The shift count is always one byte.
+      const Ctype count = node.operands[1]->valueType;
+      if (!count || count->sizeInBits() != 8) Expr::wrapInCast(node.operands[1], Ctype::make(kindInt));
+      return std::nullopt;
+    }
+    case opLess:
+    case opLessEqual:
+    case opGreater:
+    case opGreaterEqual:
+    case opEqual:
+    case opNotEqual:
+      // Only two integers are balanced: the null constant compared with a pointer stays
+      // as it is, and the comparison tests the pointer against zero.
+      if (integer(node.operands[0]->valueType) && integer(node.operands[1]->valueType))
+        Expr::balanceOperands(node.operands[0], node.operands[1]);
+      return std::nullopt;
+    case opConditional:
+      if (node.operands.size() == 3 && integer(node.operands[1]->valueType))
+        Expr::balanceOperands(node.operands[1], node.operands[2]);
+      return std::nullopt;
+    case opAddAssign:
+    case opSubtractAssign:
+      if (pointer(node.operands[0]->valueType)) {
+        if (node.operands[1]->byteSize() != 2) Expr::wrapInCast(node.operands[1], Ctype::make(kindLong));
+      } else {
+        castValueToTarget(node);
+      }
+      return std::nullopt;
+    case opAssign:
+    case opMultiplyAssign:
+    case opDivideAssign:
+    case opModuloAssign:
+    case opAndAssign:
+    case opXorAssign:
+    case opOrAssign:
+      castValueToTarget(node);
+      return std::nullopt;
+    default:
+      return std::nullopt;
+  }
+}
+
+void printTree(const Expr& root, int plainFlag, int typedFlag) {
+  if (driver().debugFlags & plainFlag) std::cout << root.dumpTree(false) << "\n";
+  if (driver().debugFlags & typedFlag) std::cout << root.dumpTree(true) << "\n";
+}
+
+}  // namespace
+
+Message checkExpression(Expr& root) {
+  printTree(root, DEBUG_EXPR_BEFORE, DEBUG_EXPR_BEFORE_T);
+  if (Message m = computeTypes(root)) return m;
+  if (Message m = checkVoidUse(root, true)) return m;
+  simplifyTree(root);
+  // The simplification may have changed shapes (members resolved, "&*" removed).
+  if (Message m = computeTypes(root)) return m;
+  if (Message m = checkLvalues(root)) return m;
+  if (Message m = insertConversions(root)) return m;
+  if (root.sideEffectCount() == 0) return kNoEffect;
+  while (simplifyTree(root) != 0) {
+  }
+  printTree(root, DEBUG_EXPR_AFTER, DEBUG_EXPR_AFTER_T);
+  return std::nullopt;
+}
+
+Message computeTypes(Expr& tree) {
+  if (tree.isTerminal()) {
+    tree.valueType = tree.terminal ? tree.terminal->type : Ctype();
+    return std::nullopt;
+  }
+  for (ExprPtr& operand : tree.operands)
+    if (Message m = computeTypes(*operand)) return m;
+  return typeNode(tree);
+}
+
+Message checkVoidUse(Expr& tree, bool topLevel) {
+  for (ExprPtr& operand : tree.operands)
+    if (Message m = checkVoidUse(*operand, false)) return m;
+  if (!tree.isCall() || topLevel || tree.operands.empty()) return std::nullopt;
+  const Ctype f = calledFunction(tree.operands[0]->valueType);
+  if (function(f) && voidType(f->subtype)) return kVoidValue;
+  return std::nullopt;
+}
+
+Message checkLvalues(Expr& tree) {
+  for (ExprPtr& operand : tree.operands)
+    if (Message m = checkLvalues(*operand)) return m;
+  if (tree.operands.empty()) return std::nullopt;
+  Expr& target = *tree.operands[0];
+  for (const LvalueRule& rule : kLvalueRules) {
+    if (rule.op != tree.op) continue;
+    if (rule.requirement == notAConstant) {
+      int32_t value = 0;
+      return target.integerConstant(value) ? Message(rule.message) : std::nullopt;
+    }
+    if (!target.isLvalue()) return rule.message;
+    // The lowering then computes the target's address rather than its value.
+    if (target.op == opDereference) target.op = opTargetDereference;
+    else if (target.op == opArrow) target.op = opTargetArrow;
+    return std::nullopt;
+  }
+  return std::nullopt;
+}
+
+Message insertConversions(Expr& tree) {
+  if (tree.isTerminal()) {
+    if (!tree.isFunctionName()) return std::nullopt;
+    // A function used as a value stands for its address.
+    ExprPtr name = tree.clone();
+    tree.terminal = Centity();
+    tree.op = opAddressOf;
+    tree.appendOperand(std::move(name));
+    return computeTypes(tree);
+  }
+  for (size_t k = 0; k < tree.operands.size(); ++k) {
+    // A called function's name stays a name. Any other callee (an element of a table
+    // of functions, a call that yields a function pointer) is an expression like the
+    // rest: its indexes need their widths and its calls their checks.
+    if (k == 0 && tree.isCall() && tree.operands[0]->isTerminal()) continue;
+    if (Message m = insertConversions(*tree.operands[k])) return m;
+  }
+  return convertNode(tree);
+}
+
+}  // namespace vorn
