@@ -50,7 +50,7 @@ struct Trees {
     }
     tree = Expr::makeUnary(wrap, std::move(tree));
     const Message message = checkExpression(*tree);
-    EXPECT_FALSE(message) << *message;
+    EXPECT_FALSE(message) << message.value_or("");
     return tree;
   }
 
