@@ -14,6 +14,7 @@
 #include "semantic/entity.h"
 #include "semantic/expr.h"
 #include "semantic/type.h"
+#include "statements/instruction.h"
 
 namespace vorn {
 
@@ -80,6 +81,31 @@ class Parser {
   // whose commas separate items push a fresh 0 around each item.
   std::vector<int32_t> commaDepths{0};
 
+  // Statements and function definitions (frontend/statement_parser.cpp).
+  bool parseBlock(bool newScope);
+  bool parseStatementOrBlock();
+  bool parseStatement();
+  bool parseSwitchBody();
+  // An identifier followed at once by ":"; the position is restored when not.
+  bool isLabel(std::string& name);
+  // Makes the list the driver's current code list; returns the one it replaces.
+  CodeListPtr swapCodeList(CodeListPtr list);
+  // The body of a function definition, standing on its "{": compiled, optimised and
+  // translated into the function's module.
+  void parseFunctionBody(const Centity& function);
+  int32_t breakDepth = 0;     // loops and switches around the statement being parsed
+  int32_t continueDepth = 0;  // loops around it
+  int32_t inSwitchBody = 0;   // 1 while a case or default directly in a switch body is read
+
+  // Initializers of static data (semantic/initializer_parser.cpp).
+  bool parseInitializer(Initializer& record);
+  // After blanks, "=" and an initializer; false when no "=" follows.
+  bool parseOptionalInitializer(Initializer& record);
+  Message evaluateInitializer(ExprPtr expression, Initializer& record);
+  // The value of a scalar file-level or static variable declared with "=".
+  void initializeFromExpression(const Centity& variable, ExprPtr expression);
+  Message fitInitializer(Initializer& record, const Ctype& t);
+
   // Declarations (semantic/declaration_parser.cpp, semantic/aggregate_specifiers.cpp).
   bool parseDeclaration(int declKind);
   bool parseTypeSpecifier(Ctype& result);
@@ -124,9 +150,6 @@ class Parser {
   bool parseDirectDeclarator(Declarator& result, bool abstract);
   // After "{": the members, up to and including "}".
   bool parseStructBody(uint32_t kind, const std::string& keyword, const std::string& tag, Ctype& result);
-  // The body of a function definition: until statements are compiled, it is reported
-  // and skipped to its closing brace.
-  void parseFunctionBody(const Centity& function);
 
   int errorCount_ = 0;
   Scanner* scanner_ = nullptr;
