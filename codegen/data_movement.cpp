@@ -287,6 +287,9 @@ void mov8toRL(CodeGen& g, const AbstractInstr& in) {
 void movNtoR(CodeGen& g, const Centity& e, long n, long v) {
   if (isNone(e) || isConstant(e)) {
     loadConstantIntoR(g, n, isNone(e) ? v : valueOf(e));
+  } else if (hasFunctionType(e)) {
+    // A function stands for its address: fp = f must make fp call f.
+    loadFunctionAddress(g, e);
   } else if (isGlobal(e)) {
     const std::string s = g.symbolText(nameOf(e), 0);
     if (n == 1) {
@@ -300,8 +303,6 @@ void movNtoR(CodeGen& g, const Centity& e, long n, long v) {
     } else {
       for (long k = 0; k < n; ++k) g.emitInstruction("movff " + symbolPlus(g, e, k) + "," + r0(k));
     }
-  } else if (hasFunctionType(e)) {
-    loadFunctionAddress(g, e);
   } else if (isStack(e)) {
     if (n == 1) {
       g.emitInstruction("movf " + g.stackSlot(g.stackOffset(e)) + ",W,0");
