@@ -3,6 +3,7 @@
 // names. Declared names enter the symbol table as soon as they are read.
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "driver/compiler_driver.h"
@@ -72,6 +73,18 @@ class Nested {
   Parser& parser_;
   bool entered_;
 };
+
+// A local's initial value: an assignment at this point of the function, checked and
+// generated as an expression statement is.
+void assignInitialValue(Parser& parser, const Centity& variable, ExprPtr value) {
+  ExprInstr assignment(Expr::makeBinary(opAssign, Expr::makeLeaf(variable), std::move(value)));
+  if (Message m = assignment.check()) {
+    parser.report(*m);
+    driver().codeList->appendComment(*m);
+    return;
+  }
+  assignment.generate();
+}
 
 Ctype arraysAround(Ctype element, const std::vector<int32_t>& dimensions) {
   for (auto d = dimensions.rbegin(); d != dimensions.rend(); ++d) element = Ctype::derive(kindArray, element, *d);
@@ -364,6 +377,7 @@ bool Parser::parseDeclaration(int declKind) {
     e->storage = storage;
 
     bool definition = false;
+    ExprPtr initialValue;
     if (isFunction) {
       e->storage = storageExtern;  // a prototype unless a body follows
       s.skipBlanks();
@@ -371,16 +385,48 @@ bool Parser::parseDeclaration(int declKind) {
         e->storage = storageNone;
         definition = true;
       }
+    } else if (storage == storageTypedef) {
+      // A type has no value: an "=" fails the declaration at its semicolon.
+    } else if (d.declaredType && (d.declaredType->isArray() || isAggregate(d.declaredType))) {
+      // Static data starts from its image. A local array, struct or union cannot be
+      // initialized: its "=" is left to fail the declaration at the semicolon.
+      if ((storage == storageStatic || declKind == declFile) && s.matchToken("=")) {
+        // A typedef'd array without dimension is shared by every object of that type:
+        // the dimension this initializer gives belongs to this object alone.
+        if (e->type->isArray() && e->type->dimension == 0) e->type = e->type->clone();
+        s.skipBlanks();
+        const bool braced = s.peek() == '{';
+        Initializer record;
+        // Reported already; a failed braced initializer has skipped the rest of its line,
+        // so nothing remains of this declaration to recover from.
+        if (!parseInitializer(record)) return braced;
+        if (Message m = fitInitializer(record, e->type)) {
+          reportError(*m);
+          return false;
+        }
+        e->initializer = std::move(record);
+      }
+    } else if (!externInBlock && s.matchToken("=")) {
+      // One item: a "," ends the value and starts the next declarator.
+      const int errors = errorCount();
+      commaDepths.push_back(0);
+      initialValue = parseAssignment();
+      commaDepths.pop_back();
+      if (!initialValue) {
+        if (errorCount() == errors) reportError("Expected an expression after '='.");
+        return false;
+      }
     }
-    // Initial values are compiled with the statements: until then "=" is not read, and
-    // the declaration fails at its semicolon.
 
     if (Message m = symbols().insert(e, storage == storageStatic || externInBlock)) {
       reportError(*m);
     } else if (definition) {
       parseFunctionBody(e);
-    } else if (declKind == declBlock && !externInBlock) {
+    } else if (declKind == declFile) {
+      if (initialValue) initializeFromExpression(e, std::move(initialValue));
+    } else if (!externInBlock) {
       functionContext.noteStackEntity(e);
+      if (initialValue) assignInitialValue(*this, e, std::move(initialValue));
     }
     if (!s.matchToken(",")) break;
   }

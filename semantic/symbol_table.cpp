@@ -15,8 +15,21 @@ using Scopes = std::vector<SymbolTable::Scope>;
 
 // The first entity of `scope` named `name` that is a typedef exactly when `typedefs` is.
 Centity findIn(const SymbolTable::Scope& scope, const std::string& name, bool typedefs) {
-  for (const Centity& e : scope.entities)
+  if (scope.indexed > scope.entities.size()) {  // emptied from outside: index afresh
+    scope.positions.clear();
+    scope.indexed = 0;
+  }
+  for (; scope.indexed < scope.entities.size(); ++scope.indexed) {
+    const Centity& e = scope.entities[scope.indexed];
+    if (e) scope.positions[e->name].push_back(scope.indexed);
+  }
+  auto found = scope.positions.find(name);
+  if (found == scope.positions.end()) return 0;
+  for (size_t k : found->second) {
+    if (k >= scope.entities.size()) break;
+    const Centity& e = scope.entities[k];
     if (e && e->name == name && e->isTypedef() == typedefs) return e;
+  }
   return 0;
 }
 

@@ -8,6 +8,7 @@
 #include <iostream>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "driver/message.h"
@@ -22,6 +23,11 @@ class SymbolTable {
     std::vector<Centity> entities;  // in insertion order
     int nextOffset = 0;             // frame offset the next variable placed here gets
     std::map<std::string, Ctype> tags;
+    // The positions of each name among the entities, brought up to date lazily with the
+    // entities appended since (so that lookups in a file of thousands of names stay
+    // cheap); an entity replaced in its place keeps its name.
+    mutable std::unordered_map<std::string, std::vector<size_t>> positions;
+    mutable size_t indexed = 0;
   };
 
   SymbolTable() = default;

@@ -12,12 +12,15 @@ namespace vorn {
 namespace {
 
 // The conversions a return makes by itself: between integers of another size or
-// signedness, and from an array to a pointer to its element. Any other pair of
-// different types is refused.
-bool needsCast(const Ctype& to, const Ctype& from) {
+// signedness, from an array to a pointer to its element, and from the null constant to
+// a pointer (return 0 from a function returning a pointer, as a pointer may be
+// assigned 0). Any other pair of different types is refused.
+bool needsCast(const Ctype& to, const Ctype& from, const Expr& value) {
   if (!to || !from) return false;
   if (to->isInteger() && from->isInteger())
     return to->sizeInBytes() != from->sizeInBytes() || to->isUnsigned() != from->isUnsigned();
+  int32_t constant = 0;
+  if (to->isPointer() && value.integerConstant(constant) && constant == 0) return true;
   return to->isPointer() && from->isArray() && from->subtype && from->subtype->sameAs(to->subtype);
 }
 
@@ -33,7 +36,7 @@ Message ReturnInstr::check() {
   if (!result) return "\"return\" with no value, in a function returning non-void.";
   if (Message m = computeTypes(*result)) return m;
   const Ctype valueType = result->valueType;
-  if (needsCast(returnType, valueType))
+  if (needsCast(returnType, valueType, *result))
     Expr::wrapInCast(result, returnType);
   else if (!returnType->sameAs(valueType))
     return "Incompatible types in \"return\"";

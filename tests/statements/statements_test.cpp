@@ -1,7 +1,10 @@
+// The statement classes: the messages of their checks, the labels they make and the code
+// they generate around the code of their bodies, for statements built directly over
+// expressions parsed from text and bodies that stand for themselves ("PutAsm body").
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <sstream>
-#include <iostream>
 
 #include "amc/code_list.h"
 #include "codegen/function_context.h"
@@ -12,20 +15,14 @@ namespace vorn {
 namespace {
 
 constexpr char kDeclarations[] =
-    "char c, d; int i, n; long x; char *cp; char a[4]; int *ip;\n"
+    "char c, d; unsigned char uc; int i, n; long x; char *cp; char a[4];\n"
     "void fv(void); int fi(void); long fl(void); char *fp(void);\n";
 
-struct Statements {
-  CompilerDriver owner;
-  std::istringstream declarations{kDeclarations};
-  Scanner declarationScanner;
-  std::istringstream input;
-  Scanner scanner;
-  SymbolTable table;
-  Parser parser;
-  FunctionContext& context = driver().parser.functionContext;
-
-  explicit Statements(const std::string& function = "fi") {
+// The declarations above, and the driver and function context as the parser leaves them
+// when the body of `function` begins: a fresh code list, labels counted from 0 in the
+// function's name, the first of them taken as the exit label.
+struct Function {
+  explicit Function(const std::string& function = "fi") {
     declarationScanner.attach(declarations, owner);
     table.enterScope();
     parser.attach(declarationScanner, table);
@@ -42,18 +39,29 @@ struct Statements {
     context.function = table.lookup(function);
     context.exitLabel = driver().newLocalLabel();
   }
-  ~Statements() {
+  ~Function() {
     driver().codeList.reset();
+    driver().moduleBaseName.clear();
     context.reset();
   }
+
   ExprPtr expr(const std::string& text) {
     input.str(text);
     input.clear();
     scanner.attach(input, owner);
     parser.attach(scanner, table);
-    return parser.parseExpression();
+    ExprPtr tree = parser.parseExpression();
+    EXPECT_TRUE(tree) << text;
+    return tree;
   }
-  std::string code() const {
+  // A body whose code is the one instruction "PutAsm <text>".
+  CodeListPtr body(const std::string& text) {
+    CodeListPtr list = std::make_unique<CodeList>(table);
+    list->append(AbstractInstr::makeText(op::PutAsm, text));
+    return list;
+  }
+  // The current list, one instruction dump a line.
+  static std::string code() {
     std::ostringstream out;
     for (const AbstractInstr& instr : *driver().codeList) {
       instr.dump(out);
@@ -61,31 +69,295 @@ struct Statements {
     }
     return out.str();
   }
+
+  CompilerDriver owner;
+  std::istringstream declarations{kDeclarations};
+  Scanner declarationScanner;
+  std::istringstream input;
+  Scanner scanner;
+  SymbolTable table;
+  Parser parser;
+  FunctionContext& context = driver().parser.functionContext;
 };
 
-TEST(Scratch, Dumps) {
-  Statements s;
-  for (const char* text : {"c", "i < n", "i++", "i = 0"}) {
-    ExprInstr e(s.expr(text));
-    Message m = e.check();
-    std::cout << text << ": " << m.value_or("-") << "\n";
-    if (!m) e.generate();
+using Make = std::function<InstructionPtr(Function&)>;
+
+// The dumps as Function::code() writes them.
+std::string lines(const std::vector<std::string>& texts) {
+  std::string text;
+  for (const std::string& t : texts) text += t + " \n";
+  return text;
+}
+
+// Checks the statement, which must pass, and generates it; the generated code.
+std::string generated(Instruction& statement) {
+  const Message m = statement.check();
+  EXPECT_FALSE(m) << *m;
+  if (m) return "";
+  statement.generate();
+  return Function::code();
+}
+
+TEST(Statements, CheckMessages) {
+  struct Row {
+    const char* name;
+    const char* function;
+    Make make;
+    const char* message;  // "" when the check passes
+  };
+  const Row rows[] = {
+      {"break outside loops", "fi", [](Function&) { return std::make_unique<BreakInstr>(0); },
+       "'break' statement not within loop or switch."},
+      {"break in a switch", "fi", [](Function&) { return std::make_unique<BreakInstr>(1); }, ""},
+      {"continue in a switch outside loops", "fi", [](Function&) { return std::make_unique<ContinueInstr>(0); },
+       "'continue' statement not within loop."},
+      {"case in a block of the switch body", "fi",
+       [](Function& f) { return std::make_unique<CaseInstr>(0, 1, f.context); },
+       "'case' statement not within switch."},
+      {"empty __asm__", "fi", [](Function&) { return std::make_unique<AsmInstr>(""); },
+       "No code found in \"__asm__\" directive."},
+      {"lone comparison", "fi", [](Function& f) { return std::make_unique<ExprInstr>(f.expr("i < n")); },
+       "\tStatement has no effect."},
+      {"return a value from void", "fv",
+       [](Function& f) { return std::make_unique<ReturnInstr>(f.expr("i"), f.context); },
+       "\"return\" with a value, in a function returning void."},
+      {"return nothing from void", "fv",
+       [](Function& f) { return std::make_unique<ReturnInstr>(nullptr, f.context); }, ""},
+      {"return nothing from int", "fi",
+       [](Function& f) { return std::make_unique<ReturnInstr>(nullptr, f.context); },
+       "\"return\" with no value, in a function returning non-void."},
+      {"return a pointer from int", "fi",
+       [](Function& f) { return std::make_unique<ReturnInstr>(f.expr("cp"), f.context); },
+       "Incompatible types in \"return\""},
+      {"return an integer from a pointer function", "fp",
+       [](Function& f) { return std::make_unique<ReturnInstr>(f.expr("x"), f.context); },
+       "Incompatible types in \"return\""},
+      {"return the null constant from a pointer function", "fp",
+       [](Function& f) { return std::make_unique<ReturnInstr>(f.expr("0"), f.context); }, ""},
+      {"return 1 from a pointer function", "fp",
+       [](Function& f) { return std::make_unique<ReturnInstr>(f.expr("1"), f.context); },
+       "Incompatible types in \"return\""},
+      {"return a badly typed value", "fi",
+       [](Function& f) { return std::make_unique<ReturnInstr>(f.expr("i(1)"), f.context); },
+       "Called object is not a function."},
+      // Only an init or step without effect is forgiven; its other messages end the check.
+      {"for with a wrong init", "fi",
+       [](Function& f) { return std::make_unique<ForInstr>(f.expr("i = cp"), nullptr, nullptr, f.body("s")); },
+       "Assignment makes integer from pointer without a cast."},
+      {"for with a wrong step", "fi",
+       [](Function& f) { return std::make_unique<ForInstr>(nullptr, nullptr, f.expr("i = cp"), f.body("s")); },
+       "Assignment makes integer from pointer without a cast."},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Function f(row.function);
+    f.context.caseValueStack.push_back({});  // as inside a switch body
+    const Message m = row.make(f)->check();
+    EXPECT_EQ(m.value_or(""), row.message);
   }
-  IfInstr f(s.expr("c"), std::make_unique<CodeList>(s.table), nullptr);
-  std::cout << f.check().value_or("-") << "\n";
-  f.generate();
-  SwitchInstr sw(s.expr("x"), std::make_unique<CodeList>(s.table), s.context);
-  s.context.caseValueStack.push_back({});
-  std::cout << sw.check().value_or("-") << "\n";
-  sw.generate();
-  GotoInstr g("lab", 1, s.context);
-  g.check(); g.generate();
-  std::cout << s.code();
-  Statements t("fl");
-  ReturnInstr r(t.expr("i"), t.context);
-  std::cout << r.check().value_or("-") << r.result->dumpTree(true) << "\n";
-  r.generate();
-  std::cout << t.code();
+}
+
+// Case values are compared as the byte the dispatch works on; the default label is a
+// value of its own.
+TEST(Statements, CaseValues) {
+  struct Row {
+    const char* name;
+    std::vector<int32_t> values;  // case labels of one switch body, in order
+    const char* message;          // of the last; the others pass
+    const char* label;            // the last one's PutCaseLabel text when it passes
+  };
+  const Row rows[] = {
+      {"256 after 0", {0, 256}, "Duplicate case.", ""},
+      {"-1 after 255", {255, -1}, "Duplicate case.", ""},
+      {"two defaults", {kDefaultCase, kDefaultCase}, "Duplicate case.", ""},
+      {"0 after default", {kDefaultCase, 0}, "", "0"},
+      {"default after 0", {0, kDefaultCase}, "", "default"},
+      {"300 alone", {300}, "", "44"},
+      {"2 after 1", {1, 2}, "", "2"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Function f;
+    f.context.caseValueStack.push_back({});
+    for (std::size_t k = 0; k + 1 < row.values.size(); ++k)
+      EXPECT_FALSE(CaseInstr(1, row.values[k], f.context).check()) << "case " << k;
+    CaseInstr last(1, row.values.back(), f.context);
+    const Message m = last.check();
+    EXPECT_EQ(m.value_or(""), row.message);
+    if (m) continue;
+    last.generate();
+    EXPECT_EQ(Function::code(), lines({std::string("PutCaseLabel STR = [") + row.label + "]"}));
+  }
+}
+
+TEST(Statements, SwitchDispatch) {
+  struct Row {
+    const char* name;
+    std::vector<int32_t> values;  // the case labels of its body
+    std::vector<std::string> code;
+  };
+  const Row rows[] = {
+      {"cases 1 and 2",
+       {1, 2},
+       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN long x SZ = 2",
+        "PopNR SZ = 2", "CleanStack", "Mov8RLtoR", "GotoCaseLabel STR = [1 2]", "PutAsm STR = [body]",
+        "PutLabel STR = [L18_fi_1_exit]", "PutCaseLabel STR = [default]", "PopCaseLabel", "PopBreakLabel"}},
+      {"a default between them",
+       {1, kDefaultCase, 2},
+       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN long x SZ = 2",
+        "PopNR SZ = 2", "CleanStack", "Mov8RLtoR", "GotoCaseLabel STR = [1 1000000000 2]", "PutAsm STR = [body]",
+        "PutLabel STR = [L18_fi_1_exit]", "PopCaseLabel", "PopBreakLabel"}},
+      {"no case at all",
+       {},
+       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN long x SZ = 2",
+        "PopNR SZ = 2", "CleanStack", "Mov8RLtoR", "GotoCaseLabel", "PutAsm STR = [body]",
+        "PutLabel STR = [L18_fi_1_exit]", "PutCaseLabel STR = [default]", "PopCaseLabel", "PopBreakLabel"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Function f;
+    // The list of an enclosing switch stays below this one's.
+    f.context.caseValueStack = {{7}, {}};
+    for (int32_t value : row.values) EXPECT_FALSE(CaseInstr(1, value, f.context).check());
+    SwitchInstr statement(f.expr("x"), f.body("body"), f.context);
+    EXPECT_EQ(generated(statement), lines(row.code));
+    EXPECT_EQ(f.context.caseValues, row.values);
+    EXPECT_EQ(f.context.caseValueStack, std::vector<std::vector<int32_t>>{{7}});
+  }
+}
+
+TEST(Statements, IfAndLoopCode) {
+  struct Row {
+    const char* name;
+    Make make;
+    std::vector<std::string> code;
+  };
+  const Row rows[] = {
+      {"if with else",
+       [](Function& f) { return std::make_unique<IfInstr>(f.expr("c"), f.body("s1"), f.body("s2")); },
+       {"TestN char c SZ = 1", "CleanStack", "GotoLabelIf STR = [L18_fi_1_else]", "PutAsm STR = [s1]",
+        "GotoLabel STR = [L18_fi_1_endif]", "PutLabel STR = [L18_fi_1_else]", "PutAsm STR = [s2]",
+        "PutLabel STR = [L18_fi_1_endif]"}},
+      {"if without else",
+       [](Function& f) { return std::make_unique<IfInstr>(f.expr("c"), f.body("s1"), nullptr); },
+       {"TestN char c SZ = 1", "CleanStack", "GotoLabelIf STR = [L18_fi_1_endif]", "PutAsm STR = [s1]",
+        "PutLabel STR = [L18_fi_1_endif]"}},
+      {"while",
+       [](Function& f) { return std::make_unique<WhileInstr>(f.expr("c"), f.body("s")); },
+       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushContinueLabel STR = [L18_fi_1_while]",
+        "PutLabel STR = [L18_fi_1_while]", "TestN char c SZ = 1", "CleanStack", "GotoLabelIf STR = [L18_fi_1_exit]",
+        "PutAsm STR = [s]", "GotoLabel STR = [L18_fi_1_while]", "PutLabel STR = [L18_fi_1_exit]",
+        "PopContinueLabel", "PopBreakLabel"}},
+      {"do-while",
+       [](Function& f) { return std::make_unique<DoWhileInstr>(f.expr("c"), f.body("s")); },
+       {"PushBreakLabel STR = [L18_fi_1_break]", "PushContinueLabel STR = [L18_fi_1_continue]",
+        "PutLabel STR = [L18_fi_1_loop]", "PutAsm STR = [s]", "PutLabel STR = [L18_fi_1_continue]",
+        "TestN char c SZ = 1", "CleanStack", "GotoLabelIf K = 1 STR = [L18_fi_1_loop]",
+        "PutLabel STR = [L18_fi_1_break]", "PopContinueLabel", "PopBreakLabel"}},
+      // Three labels of its own: loop, break, continue.
+      {"for without init, condition and step",
+       [](Function& f) { return std::make_unique<ForInstr>(nullptr, nullptr, nullptr, f.body("s")); },
+       {"PushBreakLabel STR = [L18_fi_2]", "PushContinueLabel STR = [L18_fi_3]", "PutLabel STR = [L18_fi_1]",
+        "PutAsm STR = [s]", "PutLabel STR = [L18_fi_3]", "GotoLabel STR = [L18_fi_1]", "PutLabel STR = [L18_fi_2]",
+        "PopContinueLabel", "PopBreakLabel"}},
+      {"for with all three",
+       [](Function& f) {
+         return std::make_unique<ForInstr>(f.expr("i = 0"), f.expr("c"), f.expr("i++"), f.body("s"));
+       },
+       {"PushBreakLabel STR = [L18_fi_2]", "PushContinueLabel STR = [L18_fi_3]", "PushN int 0@0 SZ = 1",
+        "PopN to  int i SZ = 1", "CleanStack", "PutLabel STR = [L18_fi_1]", "TestN char c SZ = 1", "CleanStack",
+        "GotoLabelIf STR = [L18_fi_2]", "PutAsm STR = [s]", "PutLabel STR = [L18_fi_3]", "IncN int i SZ = 1",
+        "CleanStack", "GotoLabel STR = [L18_fi_1]", "PutLabel STR = [L18_fi_2]", "PopContinueLabel",
+        "PopBreakLabel"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Function f;
+    EXPECT_EQ(generated(*row.make(f)), lines(row.code));
+  }
+}
+
+// for (i; ...) or for (...; i): the part without effect is warned about and left out,
+// and the loop with its body is still generated.
+TEST(Statements, ForPartWithoutEffectKeepsTheLoop) {
+  struct Row {
+    const char* name;
+    const char* init;
+    const char* step;
+    int warnings;
+    std::vector<std::string> code;
+  };
+  const Row rows[] = {
+      {"init i", "i", "i++", 1,
+       {"PushBreakLabel STR = [L18_fi_2]", "PushContinueLabel STR = [L18_fi_3]", "PutLabel STR = [L18_fi_1]",
+        "TestN char c SZ = 1", "CleanStack", "GotoLabelIf STR = [L18_fi_2]", "PutAsm STR = [s]",
+        "PutLabel STR = [L18_fi_3]", "IncN int i SZ = 1", "CleanStack", "GotoLabel STR = [L18_fi_1]",
+        "PutLabel STR = [L18_fi_2]", "PopContinueLabel", "PopBreakLabel"}},
+      {"step i", "i = 0", "i", 1,
+       {"PushBreakLabel STR = [L18_fi_2]", "PushContinueLabel STR = [L18_fi_3]", "PushN int 0@0 SZ = 1",
+        "PopN to  int i SZ = 1", "CleanStack", "PutLabel STR = [L18_fi_1]", "TestN char c SZ = 1", "CleanStack",
+        "GotoLabelIf STR = [L18_fi_2]", "PutAsm STR = [s]", "PutLabel STR = [L18_fi_3]",
+        "GotoLabel STR = [L18_fi_1]", "PutLabel STR = [L18_fi_2]", "PopContinueLabel", "PopBreakLabel"}},
+      {"both", "i < n", "n", 2,
+       {"PushBreakLabel STR = [L18_fi_2]", "PushContinueLabel STR = [L18_fi_3]", "PutLabel STR = [L18_fi_1]",
+        "TestN char c SZ = 1", "CleanStack", "GotoLabelIf STR = [L18_fi_2]", "PutAsm STR = [s]",
+        "PutLabel STR = [L18_fi_3]", "GotoLabel STR = [L18_fi_1]", "PutLabel STR = [L18_fi_2]",
+        "PopContinueLabel", "PopBreakLabel"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    Function f;
+    ForInstr statement(f.expr(row.init), f.expr("c"), f.expr(row.step), f.body("s"));
+    ::testing::internal::CaptureStderr();
+    const std::string code = generated(statement);
+    const std::string diagnostics = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, lines(row.code));
+    int warnings = 0;
+    const std::string warning = ": warning: \tStatement has no effect.\n";
+    for (std::size_t at = 0; (at = diagnostics.find(warning, at)) != std::string::npos; at += warning.size())
+      ++warnings;
+    EXPECT_EQ(warnings, row.warnings) << diagnostics;
+  }
+}
+
+// The value is converted to the return type before it is kept for the exit code.
+TEST(Statements, ReturnConversions) {
+  struct Row {
+    const char* function;
+    const char* value;  // nullptr: return without value
+    const char* tree;   // the checked result
+    std::vector<std::string> code;
+  };
+  const Row rows[] = {
+      {"fl", "i", "[Keep [CAST i]]",
+       {"PushN int i SZ = 1", "CastN_N K = 1 SZ = 2", "PopNR SZ = 2", "CleanStack", "Return0 STR = [L18_fl_0]"}},
+      {"fl", "x", "[Keep x]", {"PushN long x SZ = 2", "PopNR SZ = 2", "CleanStack", "Return0 STR = [L18_fl_0]"}},
+      {"fi", "uc", "[Keep [CAST uc]]", {}},
+      {"fi", "x", "[Keep [CAST x]]", {}},
+      {"fp", "a", "[Keep [CAST a]]", {}},
+      {"fv", nullptr, "", {"Return0 STR = [L18_fv_0]"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.function) + " returns " + (row.value ? row.value : "nothing"));
+    Function f(row.function);
+    ReturnInstr statement(row.value ? f.expr(row.value) : nullptr, f.context);
+    const std::string code = generated(statement);
+    EXPECT_EQ(statement.result ? statement.result->dumpTree(false) : "", row.tree);
+    if (!row.code.empty()) {
+      EXPECT_EQ(code, lines(row.code));
+    }
+  }
+}
+
+TEST(Statements, CLabels) {
+  Function f;
+  GotoInstr jump("lab", 1, f.context), definition("lab", 0, f.context), again("lab", 0, f.context);
+  // A goto may come before its label; both name the label of this module and function.
+  EXPECT_EQ(generated(jump), lines({"GotoLabel STR = [L18_my#2dprog_fi_lab]"}));
+  driver().codeList->clear();
+  EXPECT_EQ(generated(definition), lines({"PutLabel STR = [L18_my#2dprog_fi_lab]"}));
+  EXPECT_EQ(again.check().value_or(""), "Duplicate label 'lab'.");
+  EXPECT_EQ(f.context.labels["lab"], FunctionContext::LabelDefined | FunctionContext::LabelUsed);
 }
 
 }  // namespace

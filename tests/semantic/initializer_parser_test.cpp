@@ -1,0 +1,218 @@
+// Initializers parsed with their declarations from text: the data images and symbol
+// lists the records give after fitting, the dimensions initializers supply, the
+// messages, the recovery after a broken initializer and the initial values of locals.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "driver/compiler_driver.h"
+
+namespace vorn {
+namespace {
+
+std::string joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : " ") + item;
+  return text;
+}
+
+// A parser reading the given text at file level, or inside a function f whose scope is
+// open and whose code goes to a list of its own. String literals are named "#_0",
+// "#_1", ... in the order they are made.
+struct Declaring {
+  CompilerDriver owner;
+  std::istringstream input;
+  Scanner scanner;
+  SymbolTable table;
+  Parser parser;
+
+  explicit Declaring(const std::string& text, bool inFunction = false) : input(text) {
+    driver().literalCounter = 0;
+    scanner.attach(input, owner);
+    table.enterScope();
+    parser.attach(scanner, table);
+    if (inFunction) {
+      parser.functionContext.function =
+          Centity::make("f", entityGlobal, -1, Ctype::derive(kindFunction, Ctype::make(kindVoid)));
+      table.enterScope();
+      driver().codeList = std::make_unique<CodeList>(table);
+    }
+  }
+  ~Declaring() {
+    if (parser.functionContext.function) driver().codeList.reset();  // it refers to our table
+  }
+  // Every declaration of the text; the messages written meanwhile.
+  std::string declareAll(int kind = declFile) {
+    ::testing::internal::CaptureStderr();
+    for (;;) {
+      scanner.skipBlanks();
+      if (scanner.peek() == SourceReader::EndOfInput) break;
+      if (!parser.parseDeclaration(kind)) scanner.skipPast('\n');
+    }
+    return ::testing::internal::GetCapturedStderr();
+  }
+  Centity find(const std::string& name) const { return table.lookup(name, 0); }
+};
+
+TEST(InitializerParser, ImagesOfFileLevelData) {
+  struct Row {
+    const char* source;
+    const char* name;
+    const char* image;
+    const char* symbols;
+    int32_t size;
+  };
+  const Row rows[] = {
+      {"long x = 0x1234;",                      "x", "0x34 0x12",                     "",  2},
+      {"char s[] = \"abc\";",                   "s", "0x61 0x62 0x63 0x00",           "",  4},
+      {"char s[6] = \"abc\";",                  "s", "0x61 0x62 0x63 0x00 0x00 0x00", "",  6},
+      {"int a[4] = {1, 2};",                    "a", "0x01 0x02 0x00 0x00",           "",  4},
+      {"int a[] = {1, 2, 3};",                  "a", "0x01 0x02 0x03",                "",  3},
+      {"int a[] = {1, 2,};",                    "a", "0x01 0x02",                     "",  2},
+      {"struct {char c; long l;} v = {1};",     "v", "0x01 0x00 0x00",                "",  3},
+      {"union {char c; long l;} u = {5};",      "u", "0x05 0x00",                     "",  2},
+      {"char *p = \"hi\";",                     "p", "LOW(C18_#_0) HIGH(C18_#_0)",    "C18_#_0", 2},
+      {"char *p = 0;",                          "p", "0x00 0x00",                     "",  2},
+      {"long x; long32 w = (long32)&x;",        "w", "LOW(C18_x) HIGH(C18_x) 0 0",    "C18_x", 4},
+      {"long x; int b = (int)&x;",              "b", "LOW(C18_x)",                    "C18_x", 1},
+      {"long l = (unsigned char)-1;",           "l", "0xFF 0x00",                     "",  2},
+      {"long l = (unsigned char)200 + (unsigned char)100;", "l", "0x2C 0x00",         "",  2},
+      {"unsigned long u = -1;",                 "u", "0xFF 0xFF",                     "",  2},
+      {"long32 n = -2;",                        "n", "0xFE 0xFF 0xFF 0xFF",           "",  4},
+      {"char c = 0x1234;",                      "c", "0x34",                          "",  1},
+      {"void g(void); void (*fp)(void) = g;",   "fp", "LOW(C18_g) HIGH(C18_g)",       "C18_g", 2},
+      {"int a[3]; int *q[2] = {&a[1], a};",     "q",
+       "LOW((C18_a+1)) HIGH((C18_a+1)) LOW(C18_a) HIGH(C18_a)",                       "C18_a C18_a", 4},
+      {"long v; char *t[] = {\"ab\", (char *)&v, 0};", "t",
+       "LOW(C18_#_0) HIGH(C18_#_0) LOW(C18_v) HIGH(C18_v) 0x00 0x00",                 "C18_#_0 C18_v", 6},
+      {"struct pt {char x; long y;} ps[2] = {{1, 2}, {3}};", "ps",
+       "0x01 0x02 0x00 0x03 0x00 0x00",                                               "",  6},
+      {"struct {char m[2][3]; long k;} n = {{{1, 2}, {4}}, 9};", "n",
+       "0x01 0x02 0x00 0x04 0x00 0x00 0x09 0x00",                                     "",  8},
+      {"char m[2][3] = {\"ab\", \"c\"};",       "m", "0x61 0x62 0x00 0x63 0x00 0x00", "",  6},
+      {"static int s[2] = {7};",                "s", "0x07 0x00",                     "",  2},
+      // Each character of a literal takes an element of the array's type.
+      {"long w[] = \"ab\";",                    "w", "0x61 0x00 0x62 0x00 0x00 0x00", "",  6},
+      // An unsized typedef'd array gets its dimension per object.
+      {"typedef char T[]; T t1 = \"a\"; T t2 = \"abc\";", "t2", "0x61 0x62 0x63 0x00", "", 4},
+  };
+  for (const Row& row : rows) {
+    Declaring d(row.source);
+    EXPECT_EQ(d.declareAll(), "") << row.source;
+    Centity e = d.find(row.name);
+    ASSERT_TRUE(e) << row.source;
+    EXPECT_EQ(joined(e->initializer.image()), row.image) << row.source;
+    EXPECT_EQ(joined(e->initializer.symbolsUsed()), row.symbols) << row.source;
+    EXPECT_EQ(e->sizeInBytes(), row.size) << row.source;
+  }
+}
+
+TEST(InitializerParser, StringLiteralsAreSharedEntities) {
+  Declaring d("int first;\nchar *p = \"hi\";\nchar s[] = \"hi\";\nchar *q = \"hi\";\n");
+  EXPECT_EQ(d.declareAll(), "");
+  Centity literal = d.table.findStringLiteral("hi");
+  ASSERT_TRUE(literal);
+  EXPECT_EQ(literal->name, "#_0") << "one entity for the three uses";
+  EXPECT_EQ(d.find("q")->initializer.text, "C18_#_0");
+  EXPECT_EQ(joined(literal->initializer.image()), "0x68 0x69 0x00");
+}
+
+TEST(InitializerParser, Messages) {
+  struct Row {
+    const char* source;
+    const char* messages;
+  };
+  const Row rows[] = {
+      {"char s[3] = \"abc\";",                  "Excess elements in array initializer"},
+      {"int a[1] = {1, 2};",                    "Excess elements in array initializer"},
+      {"int x; int n = x;",   "Initializers for global or static entities must be constant expressions GRR"},
+      {"int x; int a[2] = {x, 1};",
+       "Initializers for global or static entities must be constant expressions GRR"},
+      {"int a[2] = {};",                        "ISO C forbids empty initializer braces."},
+      {"int a[2] = {1 2};",                     "Missing } in initializer."},
+      {"char *q = 5;",                          "Initialization makes pointer from integer without a proper cast."},
+      {"char c; long32 *p = &c;",               "Initialization from incompatible pointer type."},
+      {"void g(void); int (*fp)(char) = g;",    "Initialization from incompatible function type."},
+      {"struct {int a;} s = {1, 2};",           "Excess elements in struct initializer"},
+      {"union {int a; long b;} u = {1, 2};",    "Excess elements in union initializer"},
+      {"union later u = {1};",                  "Excess elements in union initializer"},
+      {"struct {int a;} s = 5;",                "invalid initializer."},
+      {"union {int a;} u = \"x\";",             "invalid initializer."},
+      {"char s[] = 7;",                         "invalid initializer"},
+      {"struct {char *p;} s = {{0}};",          "invalid initializer"},
+      {"struct {int a;} s = {{1}};",            "Initialization makes integer from non-integral without a cast"},
+      {"int n = \"x\";",                        "Initialization makes integer from non-integral without a cast"},
+      {"int x; char s[] = &x;",                 "Non-compound array initializer must be a literal"},
+      {"int a[3]; char s[] = &a[1];",           "Invalid initializer"},
+      {"char big[70000] = {1};",                "Initialized object too large."},
+      {"int n = ;",                             "Expected an expression after '='."},
+      {"typedef int T[2] = {1, 2};",            "Parse error before \"= {1,\" (missing semicolon ?)"},
+  };
+  for (const Row& row : rows) {
+    Declaring d(std::string("# 1 \"<input>\"\n") + row.source + "\n");
+    EXPECT_EQ(d.declareAll(), std::string("<input>:1: error: ") + row.messages + "\n") << row.source;
+  }
+}
+
+// A failed fit fails the declaration: its name is not declared. A broken braced
+// initializer is reported once and the next line is read as usual.
+TEST(InitializerParser, FailuresAndRecovery) {
+  Declaring d(
+      "# 1 \"<input>\"\n"
+      "int a[2] = {1, 2;\n"
+      "int b;\n"
+      "int c[2] = {{1}, 2;\n"
+      "int e;\n"
+      "int x; int f[2] = {x, 2};\n"
+      "int g;\n"
+      "char s[2] = \"abc\";\n");
+  EXPECT_EQ(d.declareAll(),
+            "<input>:1: error: Missing } in initializer.\n"
+            "<input>:3: error: Missing } in initializer.\n"
+            "<input>:5: error: Initializers for global or static entities must be constant expressions GRR\n"
+            "<input>:7: error: Excess elements in array initializer\n");
+  for (const char* declared : {"b", "e", "g"}) EXPECT_TRUE(d.find(declared)) << declared;
+  for (const char* failed : {"a", "c", "f", "s"}) EXPECT_FALSE(d.find(failed)) << failed;
+}
+
+TEST(InitializerParser, BlockLevelDeclarations) {
+  struct Row {
+    const char* source;
+    const char* messages;
+    bool generated;  // code was added to the function's list
+  };
+  const Row rows[] = {
+      {"int n = 5;",                "",                                                            true},
+      {"int n = 1, m = n + 1;",     "",                                                            true},
+      {"char *p = \"hi\";",         "",                                                            true},
+      {"int n;",                    "",                                                            false},
+      {"static int s = 3;",         "",                                                            false},
+      {"static char t[] = \"ab\";", "",                                                            false},
+      {"char *p = 5;",              "<input>:1: error: Assignment makes pointer from integer without a cast.\n", false},
+      {"char s[] = \"abc\";",       "<input>:1: error: Parse error before \"= \"ab\" (missing semicolon ?)\n", false},
+      {"struct {int a;} v = {1};",  "<input>:1: error: Parse error before \"= {1}\" (missing semicolon ?)\n", false},
+  };
+  for (const Row& row : rows) {
+    Declaring d(std::string("# 1 \"<input>\"\n") + row.source + "\n", true);
+    EXPECT_EQ(d.declareAll(declBlock), row.messages) << row.source;
+    int code = 0;
+    for (const AbstractInstr& instr : *driver().codeList) code += !instr.is(op::PutComment);
+    EXPECT_EQ(code != 0, row.generated) << row.source;
+  }
+  // Static locals are static data, named after their function.
+  Declaring d("static int s = 3;\nstatic char t[] = \"ab\";\n", true);
+  EXPECT_EQ(d.declareAll(declBlock), "");
+  EXPECT_EQ(joined(d.table.lookupFileScope("f#s")->initializer.image()), "0x03");
+  EXPECT_EQ(joined(d.table.lookupFileScope("f#t")->initializer.image()), "0x61 0x62 0x00");
+  EXPECT_EQ(d.parser.functionContext.frameSize, 0) << "no frame slot for static data";
+}
+
+// Braces nested deeper than the compiler allows are refused with a message.
+TEST(InitializerParser, DeepBracesAreRefused) {
+  Declaring d("int a[1] = " + std::string(100000, '{') + "1" + std::string(100000, '}') + ";\nint b;\n");
+  EXPECT_NE(d.declareAll().find("Declaration nested too deeply."), std::string::npos);
+  EXPECT_TRUE(d.find("b"));
+}
+
+}  // namespace
+}  // namespace vorn
