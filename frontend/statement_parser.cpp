@@ -74,7 +74,10 @@ bool Parser::parseBlock(bool newScope) {
   while (parseBlock(true) || parseStatement()) {
   }
   if (newScope) symbols().leaveScope();
-  if (s.matchToken("}")) return true;
+  // The brace is matched without the blanks after it, so that what the end of a function
+  // reports (its labels) names the line of its closing brace.
+  s.skipBlanks();
+  if (s.matchText("}")) return true;
   reportError("Missing } ");
   s.skipPast('\n');
   return false;

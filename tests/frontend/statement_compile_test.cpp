@@ -1,0 +1,107 @@
+// Function bodies compiled by the built vorn: the diagnostics of statements with file
+// and line, the recovery by lines, and the labels and case texts of the generated code.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "tests/support/testing.h"
+
+namespace vorn {
+namespace {
+
+class StatementCompile : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!testing::onPath("cpp")) GTEST_SKIP() << "cpp is not installed";
+    dir = testing::makeScratchDir("statements");
+  }
+  testing::Run compile(const std::string& source, const std::vector<std::string>& options = {}) {
+    testing::writeFile(dir + "/prog.c", source);
+    std::vector<std::string> args = options;
+    args.insert(args.end(), {"-p", "p18f452", "prog.c"});
+    return testing::runVorn(args, dir);
+  }
+  std::string dir;
+};
+
+TEST_F(StatementCompile, DiagnosticsWithFileAndLine) {
+  struct Row {
+    const char* source;
+    const char* diagnostics;
+    int status;
+  };
+  const Row rows[] = {
+      {"void f(void) { break; }\n",
+       "prog.c:1: error: 'break' statement not within loop or switch.\n1 error.\n", 1},
+      {"void f(char c) {\n  switch (c) { case 1: continue; }\n}\n",
+       "prog.c:2: error: 'continue' statement not within loop.\n1 error.\n", 1},
+      {"void f(char c) {\n  switch (c) { case 1: { case 2: ; } }\n}\n",
+       "prog.c:2: error: 'case' statement not within switch.\n1 error.\n", 1},
+      {"void f(char c) { case 1: ; }\n", "prog.c:1: error: 'case' statement not within switch.\n1 error.\n", 1},
+      {"void f(char c) {\n  switch (c) { case 0: break; case 256: break; }\n}\n",
+       "prog.c:2: error: Duplicate case.\n1 error.\n", 1},
+      {"void f(void) { return 1; }\nchar g(void) { return; }\n",
+       "prog.c:1: error: \"return\" with a value, in a function returning void.\n"
+       "prog.c:2: error: \"return\" with no value, in a function returning non-void.\n2 errors.\n", 1},
+      {"void f(void) { __asm__(\"\"); }\n", "prog.c:1: error: No code found in \"__asm__\" directive.\n1 error.\n", 1},
+      {"void f(void) {\nx: ;\nx: ;\n}\n",
+       "prog.c:3: error: Duplicate label 'x'.\nprog.c:4: warning: \tUnused label 'x'.\n1 error.\n", 1},
+      {"void f(void) { goto out; }\nvoid g(void) {\n unused: ;\n}\n",
+       "prog.c:1: error: Undefined label 'out'.\nprog.c:4: warning: \tUnused label 'unused'.\n1 error.\n", 1},
+      {"void f(char a) { a == 1; }\n", "prog.c:1: warning: \tStatement has no effect.\n", 0},
+      {"void f(char x) { do x++; while (x < 3) }\n",
+       "prog.c:1: error: Parse error before \"}\" (missing semicolon ?)\n1 error.\n", 1},
+      {"void f(void) { int x; x = 1; int y; }\n",
+       "prog.c:1: error: Undefined symbol 'int'.\nprog.c:1: error: Missing } \n2 errors.\n", 1},
+      {"int n; int m = n;\n",
+       "prog.c:1: error: Initializers for global or static entities must be constant expressions GRR\n1 error.\n", 1},
+      {"void f(char c) {\n  switch (c) { case c: ; }\n}\n",
+       "prog.c:2: error: Initializers for global of static entities must be constant expressions\n"
+       "prog.c:2: error: Missing } \n2 errors.\n", 1},
+  };
+  for (const Row& row : rows) {
+    testing::Run run = compile(row.source);
+    EXPECT_EQ(run.err, row.diagnostics) << row.source;
+    EXPECT_EQ(run.status, row.status) << row.source;
+  }
+}
+
+// One bad statement costs the rest of its block; the file goes on compiling.
+TEST_F(StatementCompile, RecoveryByLines) {
+  testing::Run run = compile("char g;\nvoid f(void) {\n  g = 1;\n  g = ;\n  g = 2;\n}\nchar h;\nvoid k(void) { h = 3; }\n");
+  EXPECT_EQ(run.err,
+            "prog.c:4: error: Expected an expression after '='.\n"
+            "prog.c:4: error: Missing } \n"
+            "prog.c:5: error: Parse error before \"g = 2;\".\n"
+            "prog.c:6: error: Parse error before \"}\".\n"
+            "4 errors.\n");
+  EXPECT_EQ(run.status, 1);
+  const std::string library = testing::readFile(dir + "/prog.slb");
+  EXPECT_NE(library.find(";<+C18_f>"), std::string::npos) << "the function is completed with what it had";
+  EXPECT_NE(library.find(";<+C18_k>"), std::string::npos) << "the file goes on";
+  EXPECT_NE(library.find(";<+C18_h|UDATA>"), std::string::npos);
+}
+
+TEST_F(StatementCompile, LabelsAndCaseTexts) {
+  testing::Run run = compile(
+      "char r;\n"
+      "void f(char c) {\n"
+      "  if (c) r = 1; else r = 2;\n"
+      "  switch (c) { case 1: r = 3; break; default: r = 4; break; case 2: r = 5; }\n"
+      "  switch (c) { case 1: r = 6; break; case 2: r = 7; }\n"
+      "}\n",
+      {"-d1"});
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string library = testing::readFile(dir + "/prog.slb");
+  for (const char* text : {"\tIBZ L18_f_1_else\n", "\tIBRA L18_f_1_endif\nL18_f_1_else\n", "L18_f_1_endif\n",
+                           "; GotoCaseLabel STR = [1 1000000000 2] \n", "; GotoCaseLabel STR = [1 2] \n",
+                           "L18_f_2_case_default\n",
+                           // without a default, the dispatch's default target is the end
+                           "\nL18_f_3_exit\nL18_f_3_case_default\n"})
+    EXPECT_NE(library.find(text), std::string::npos) << text << "\n" << library;
+  EXPECT_EQ(library.find("\nL18_f_2_exit\nL18_f_2_case_default"), std::string::npos)
+      << "a switch with a default adds no label after its exit";
+}
+
+}  // namespace
+}  // namespace vorn
