@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Installs what building and testing vorn needs on Debian, when it is missing:
-# g++, cmake, GoogleTest, GNU cpp, gputils (gpasm and the device files) and gpsim.
+# g++ and gcc (the test programs run on the host too), cmake, GoogleTest, GNU cpp,
+# gputils (gpasm and the device files) and gpsim.
 set -euo pipefail
 
 missing=()
 command -v g++ >/dev/null || missing+=(g++)
+command -v gcc >/dev/null || missing+=(gcc)
 command -v cmake >/dev/null || missing+=(cmake)
 command -v cpp >/dev/null || missing+=(cpp)
 command -v gpasm >/dev/null || missing+=(gputils)
