@@ -53,6 +53,10 @@ TEST_F(StatementCompile, DiagnosticsWithFileAndLine) {
        "prog.c:1: error: Parse error before \"}\" (missing semicolon ?)\n1 error.\n", 1},
       {"void f(void) { int x; x = 1; int y; }\n",
        "prog.c:1: error: Undefined symbol 'int'.\nprog.c:1: error: Missing } \n2 errors.\n", 1},
+      // A switch whose check fails still takes its case values off: the outer switch's
+      // case 3 is no duplicate of the inner one's.
+      {"void v(void);\nvoid f(char c) {\n  switch (c) {\n    case 1: switch (v()) { case 3: ; }\n    case 3: ;\n  }\n}\n",
+       "prog.c:5: error: void value is not ignored as it ought to be.\n1 error.\n", 1},
       {"int n; int m = n;\n",
        "prog.c:1: error: Initializers for global or static entities must be constant expressions GRR\n1 error.\n", 1},
       {"void f(char c) {\n  switch (c) { case c: ; }\n}\n",
@@ -80,6 +84,16 @@ TEST_F(StatementCompile, RecoveryByLines) {
   EXPECT_NE(library.find(";<+C18_f>"), std::string::npos) << "the function is completed with what it had";
   EXPECT_NE(library.find(";<+C18_k>"), std::string::npos) << "the file goes on";
   EXPECT_NE(library.find(";<+C18_h|UDATA>"), std::string::npos);
+}
+
+// A parameter of a typedef'd array type becomes a pointer of its own: the typedef and
+// every object of it keep their six bytes.
+TEST_F(StatementCompile, ArrayParametersLeaveTheirArrayTypeAlone) {
+  testing::Run run = compile("typedef unsigned char mac_t[6];\nmac_t a;\nvoid set(mac_t m) { m[1] = 7; }\nmac_t b;\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string library = testing::readFile(dir + "/prog.slb");
+  EXPECT_NE(library.find("\tC18_a:6\n"), std::string::npos) << library;
+  EXPECT_NE(library.find("\tC18_b:6\n"), std::string::npos) << library;
 }
 
 TEST_F(StatementCompile, LabelsAndCaseTexts) {
