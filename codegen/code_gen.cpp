@@ -128,7 +128,9 @@ void CodeGen::loadW(long value, bool hexadecimal) {
 
 int CodeGen::stackOffset(const Centity& e) const {
   if (!isStack(e)) return 1;
-  return static_cast<int>(valueOf(e) - context().frameSize + 1 - stackDepth);
+  const int distance = static_cast<int>(valueOf(e) - context().frameSize + 1 - stackDepth);
+  checkStackReach(distance);
+  return distance;
 }
 
 std::string CodeGen::stackSlot(long distance) {
@@ -156,6 +158,15 @@ CodeGen::Banked CodeGen::bankedSymbol(const Centity& e, long distance) {
 
 void CodeGen::selectBank(const std::string& symbol) {
   emitInstruction("movlb HIGH ( " + symbol + " ) ");
+}
+
+// PLUSW0 reaches the bytes from 128 below FSR0 on: a stack entity deeper down would be
+// reached at a wrapped distance, so the function is refused instead.
+void CodeGen::checkStackReach(long distance) const {
+  if (distance >= -128 || frameTooLarge_) return;
+  frameTooLarge_ = true;  // once for the function
+  driver().parser.reportError("The locals of function '" + context().functionName() + "' are too large: a byte " +
+                              decimalText(-distance) + " below the top of the stack cannot be reached (at most 128).");
 }
 
 // Globals and string literals are loaded by address. A stack entity is reached through
@@ -339,6 +350,7 @@ void CodeGen::reportUnbalancedStack(const char* where) {
 void CodeGen::enterFunction(const AbstractInstr& instr) {
   const Centity& function = instr.operand1;
   wKnown = false;
+  frameTooLarge_ = false;
   const bool unbalanced = stackDepth != 0;
   stackDepth = 0;
   if (!function.isNull()) {

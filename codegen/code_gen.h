@@ -81,6 +81,8 @@ class CodeGen {
   void reserveStack(long n);
   void releaseStack(long n);
   void dropTemporaries(long n);
+  // Reports the function as too large when a stack entity lies beyond PLUSW0's reach.
+  void checkStackReach(long distance) const;
 
  private:
   // One family of operations each; false when the operation is not theirs.
@@ -96,6 +98,7 @@ class CodeGen {
   std::ostream* out_;
   SymbolTable& symbols_;
   FunctionContext* context_ = nullptr;
+  mutable bool frameTooLarge_ = false;  // reported for the function being translated
 };
 
 }  // namespace vorn

@@ -9,6 +9,7 @@
 // completed with the code collected so far.
 #include <iostream>
 
+#include "amc/optimizer.h"
 #include "driver/compiler_driver.h"
 #include "driver/helpers.h"
 #include "frontend/parser.h"
@@ -300,6 +301,7 @@ void Parser::parseFunctionBody(const Centity& function) {
   if (Message m = functionContext.checkLabels()) report(*m);
   const int flags = driver().debugFlags;
   if (flags & DEBUG_CODE_BEFORE) driver().codeList->dump("non optimized", driver().output);
+  optimize(*driver().codeList);
   if (flags & DEBUG_CODE_AFTER) driver().codeList->dump("optimized", driver().output);
   if (flags & DEBUG_LOCALS) table.dump("locals ", std::cout);
   if (driver().codeGen) driver().codeGen->translate(*driver().codeList);

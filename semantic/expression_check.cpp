@@ -160,6 +160,9 @@ Message typeNode(Expr& node) {
     }
     case opDot: {
       if (!aggregate(L)) return "Request for member '" + node.member + "' in something not a structure or union.";
+      // A structure a call returns lives in R, where no address reaches it.
+      if (node.operands[0]->isCall())
+        return "Member '" + node.member + "' of a structure returned by a call: store the structure in a variable first.";
       const Member* m = L->findMember(node.member);
       if (!m) return "Struct '" + L->tagName + "' has no member named '" + node.member + "'.";
       result = m->memberType;

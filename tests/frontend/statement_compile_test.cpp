@@ -57,6 +57,14 @@ TEST_F(StatementCompile, DiagnosticsWithFileAndLine) {
       // case 3 is no duplicate of the inner one's.
       {"void v(void);\nvoid f(char c) {\n  switch (c) {\n    case 1: switch (v()) { case 3: ; }\n    case 3: ;\n  }\n}\n",
        "prog.c:5: error: void value is not ignored as it ought to be.\n1 error.\n", 1},
+      // What would compute wrong values is refused: a local beyond PLUSW0's reach, and a
+      // member of a structure a call returns (it lives in R, which no address reaches).
+      {"char r;\nvoid f(void) {\n  char big[130];\n  big[0] = 1;\n  r = big[129];\n}\n",
+       "prog.c:6: error: The locals of function 'f' are too large: a byte 129 below the top of the stack cannot "
+       "be reached (at most 128).\n1 error.\n", 1},
+      {"struct two { char a, b; };\nstruct two make(void);\nchar r;\nvoid f(void) { r = make().a; }\n",
+       "prog.c:4: error: Member 'a' of a structure returned by a call: store the structure in a variable first.\n"
+       "1 error.\n", 1},
       {"int n; int m = n;\n",
        "prog.c:1: error: Initializers for global or static entities must be constant expressions GRR\n1 error.\n", 1},
       {"void f(char c) {\n  switch (c) { case c: ; }\n}\n",
