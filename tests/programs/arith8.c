@@ -7,6 +7,7 @@ u8 u_add, u_add_wrap, u_sub, u_sub_wrap, u_mul, u_mul_wrap, u_div, u_div_big, u_
 u8 u_and, u_or, u_xor, u_not, u_neg, u_not_zero, u_mixed;
 s8 s_add, s_add_wrap, s_sub, s_sub_wrap, s_mul, s_mul_neg, s_mul_wrap;
 s8 s_div_nn, s_div_np, s_div_pn, s_div_pp, s_mod_nn, s_mod_np, s_mod_pn, s_mod_pp;
+s8 s_div_min, s_mod_min;
 s8 s_and, s_or, s_xor, s_not, s_neg, s_neg_min, s_plus, s_lnot, s_lnot_zero, s_expr;
 
 void main(void) {
@@ -47,6 +48,8 @@ void main(void) {
   s_mod_np = a % b;
   s_mod_pn = c % -b;             /* 1 */
   s_mod_pp = c % b;
+  s_div_min = m / (b - 8);       /* -128 / -1 wraps to itself */
+  s_mod_min = m % (b - 8);
   s_and = a & c;
   s_or = a | b;
   s_xor = a ^ m;
@@ -69,6 +72,7 @@ void report(void) {
   REPORT(s_add); REPORT(s_add_wrap); REPORT(s_sub); REPORT(s_sub_wrap); REPORT(s_mul);
   REPORT(s_mul_neg); REPORT(s_mul_wrap); REPORT(s_div_nn); REPORT(s_div_np); REPORT(s_div_pn);
   REPORT(s_div_pp); REPORT(s_mod_nn); REPORT(s_mod_np); REPORT(s_mod_pn); REPORT(s_mod_pp);
+  REPORT(s_div_min); REPORT(s_mod_min);
   REPORT(s_and); REPORT(s_or); REPORT(s_xor); REPORT(s_not); REPORT(s_neg); REPORT(s_neg_min);
   REPORT(s_plus); REPORT(s_lnot); REPORT(s_lnot_zero); REPORT(s_expr);
 }

@@ -11,12 +11,13 @@
 u8 config2h, config4l, idloc0;
 
 void main(void) {
+  /* C names the globals, so the link takes them; the table reads must then replace these */
+  config2h = 0xee;
+  config4l = 0xee;
+  idloc0 = 0xee;
   __asm__("\tmovlw 0x30\n\tmovwf TBLPTRU,0\n\tclrf TBLPTRH,0\n\tmovlw 3\n\tmovwf TBLPTRL,0\n"
           "\ttblrd*\n\tmovff TABLAT,C18_config2h");
   __asm__("\tmovlw 6\n\tmovwf TBLPTRL,0\n\ttblrd*\n\tmovff TABLAT,C18_config4l");
   __asm__("\tmovlw 0x20\n\tmovwf TBLPTRU,0\n\tclrf TBLPTRL,0\n\ttblrd*\n\tmovff TABLAT,C18_idloc0\n"
           "\tclrf TBLPTRU,0");
-  config2h = config2h;
-  config4l = config4l;
-  idloc0 = idloc0;
 }

@@ -2,7 +2,8 @@
 // gpsim from reset until main returns. A program that the host's C compiler can build
 // (with the sizes of vorn_test.h) runs on the host too, and every global it reports
 // must hold the same bytes in gpsim; a program using what only vorn has (interrupts,
-// fixed addresses, __asm__) lists its expected values here.
+// fixed addresses, __asm__, pragmas, the target's type sizes) lists its expected values
+// here. The host build wraps signed overflow (-fwrapv), as the target's arithmetic does.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -16,7 +17,7 @@ namespace vorn {
 namespace {
 
 struct Expected {
-  std::string name;  // the C name of a global
+  std::string name;  // the C name of a global, or a RAM address written "0x.."
   unsigned size;
   uint64_t value;
 };
@@ -24,8 +25,11 @@ struct Expected {
 struct Program {
   const char* file;
   std::vector<Expected> expected;  // empty: the host computes them
-  uint64_t cycleLimit = 5000000;
+  uint64_t cycleLimit = 500000;    // every program ends in well under this
 };
+
+// Where the simulator finds a result: a global's assembly symbol, or a plain address.
+std::string location(const Expected& e) { return e.name.rfind("0x", 0) == 0 ? e.name : "C18_" + e.name; }
 
 const std::string kSource = std::string(VORN_SOURCE_DIR) + "/tests/programs";
 
@@ -42,8 +46,8 @@ std::string hexBytes(uint64_t value, unsigned size) {
 // The host build's report: one line "name size bytes" per result.
 std::vector<Expected> hostResults(const std::string& file, const std::string& dir) {
   const std::string exe = dir + "/host";
-  testing::Run built = testing::runCommand({"gcc", "-std=c99", "-w", "-DHOST", "-Dmain=prog_main", "-I", kSource, "-o",
-                                            exe, kSource + "/" + file, kSource + "/host_main.c"});
+  testing::Run built = testing::runCommand({"gcc", "-std=c99", "-w", "-fwrapv", "-DHOST", "-Dmain=prog_main", "-I",
+                                            kSource, "-o", exe, kSource + "/" + file, kSource + "/host_main.c"});
   EXPECT_EQ(built.status, 0) << "the host cannot build " << file << ":\n" << built.err;
   testing::Run ran = testing::runCommand({exe});
   EXPECT_EQ(ran.status, 0) << ran.err;
@@ -71,6 +75,7 @@ TEST_P(Programs, ComputeInGpsimWhatTheyComputeOnTheHost) {
 
   testing::Run compiled = testing::runVorn({"-I", kSource, "-p", "p18f452", "prog.c"}, dir);
   ASSERT_EQ(compiled.status, 0) << compiled.err;
+  EXPECT_EQ(compiled.err, "") << "a statement with a warning is left out of the program";
   testing::Run linked = testing::runVorn({"-p", "p18f452", "-o", "prog.asm", "prog.slb"}, dir);
   ASSERT_EQ(linked.status, 0) << linked.err;
   testing::Run assembled = testing::runVorn({"-a", "-p", "p18f452", "prog.asm"}, dir);
@@ -85,8 +90,11 @@ TEST_P(Programs, ComputeInGpsimWhatTheyComputeOnTheHost) {
 
   const std::vector<Expected> expected = program.expected.empty() ? hostResults(program.file, dir) : program.expected;
   for (const Expected& e : expected) {
-    ASSERT_TRUE(run.hasSymbol("C18_" + e.name)) << e.name << " is not in the program";
-    EXPECT_EQ(hexBytes(run.value("C18_" + e.name, e.size), e.size), hexBytes(e.value, e.size)) << e.name;
+    const std::string where = location(e);
+    if (where != e.name) {
+      ASSERT_TRUE(run.hasSymbol(where)) << e.name << " is not in the program";
+    }
+    EXPECT_EQ(hexBytes(run.value(where, e.size), e.size), hexBytes(e.value, e.size)) << e.name;
   }
 }
 
@@ -95,9 +103,81 @@ std::string programName(const ::testing::TestParamInfo<Program>& info) {
   return name.substr(0, name.find('.'));
 }
 
-INSTANTIATE_TEST_SUITE_P(Suite, Programs,
-                         ::testing::Values(Program{"statements.c", {}}),
-                         programName);
+// What the programs that only vorn can build must leave behind, and why.
+const Program kFixedAddress{"fixed_address.c",
+                            {{"tris_read", 1, 0x0f},          // written, read back
+                             {"port_read", 1, 0xa5},          // outputs read back what was written
+                             {"lat_read", 1, 0x5a},           // 0xa5 ^ 0xff
+                             {"through_pointer", 1, 0xdb},    // 0x5a | 0x81, seen on the port
+                             {"word_read", 2, 0x1336},        // 0x1234 + 0x0102
+                             {"0x300", 2, 0x1336},            // word_at lives there
+                             {"long_read", 4, 0x89abcdf0},    // 0x89abcdef + 1
+                             {"0x3fe", 4, 0x89abcdf0},        // long_at lives there
+                             {"called_at", 1, 41},            // 20 * 2 + 1
+                             {"code_address", 2, 0x2000}}};   // where fixed_code was placed
+const Program kInlineAsm{"inline_asm.c",
+                         {{"from_asm", 1, 0x2a},              // movlw 0x2a, movff WREG
+                          {"changed", 1, 0x82},               // (0x40 + 1) rotated left
+                          {"word", 2, 0x1300},                // 0x12ff + 1 with the carry
+                          {"before", 1, 5},
+                          {"after", 1, 5},                    // not the 9 the assembly left in W
+                          {"both", 1, 0xac}}};                // 0x2a + 0x82
+const Program kPragmas{"pragmas.c",
+                       {{"config2h", 1, 0x00},                // the second of the two values
+                        {"config4l", 1, 0x81},
+                        {"idloc0", 1, 0x03}}};
+const Program kInterrupt{"interrupt.c",
+                         {{"ticks", 1, 5},                    // main waits for five overflows
+                          {"seen", 1, 5},                     // and none comes after the stop
+                          {"sums_agree", 1, 1},               // main's 2-byte sums undisturbed
+                          {"frames_agree", 1, 1}}};           // and the frames of its calls
+const Program kInterruptPriorities{"interrupt_priorities.c",
+                                   {{"low_seen", 1, 2},       // main waits for two of timer 1
+                                    {"high_enough", 1, 1},    // timer 0 ran 16 to 18 times meanwhile
+                                    {"sum_agrees", 1, 1}}};   // main's sum undisturbed
+const Program kLayout{"layout.c",
+                      {{"size_char", 1, 1}, {"size_int", 1, 1}, {"size_long", 1, 2},
+                       {"size_long32", 1, 4}, {"size_pointer", 1, 2}, {"size_function_pointer", 1, 2},
+                       {"size_enum", 1, 1},
+                       {"size_mixed", 1, 6},                  // char + long32 + int, no gaps
+                       {"size_later", 1, 3},                  // long + char
+                       {"size_union", 1, 4},                  // its largest member
+                       {"size_array", 1, 20},                 // 10 longs
+                       {"offset_l", 1, 1}, {"offset_i", 1, 5}, {"offset_b", 1, 2},
+                       {"far_member", 1, 0x33}}};             // byte 1 of 0x11223344 at offset 2
+const Program kDialect{"dialect.c",
+                       {{"int_product", 2, 44},               // 100 * 3 = 300 in one byte
+                        {"long_product", 4, 16960},           // 1000 * 1000 in two bytes
+                        {"mixed_quotient", 1, 83},            // 250 / 3: the char is balanced to unsigned
+                        {"mixed_sum", 1, 253},                // -6 + 3
+                        {"enum_order", 1, 0},                 // -1 is no smaller than 0 as an enumeration
+                        {"enum_equal", 1, 1},
+                        {"low_byte_case", 1, 12},             // 0x0105 takes case 5, 0x0206 case 6
+                        {"binary", 1, 0xa5},
+                        {"binary_long_low", 1, 0x0f},
+                        {"binary_long_high", 1, 0xf0}}};
+
+// The programs the host computes as well, one purpose each (see each file's first comment),
+// then those that list their results above.
+std::vector<Program> programs() {
+  std::vector<Program> list;
+  for (const char* file : {
+           "statements.c",    "arith8.c",          "arith16.c",           "arith32.c",
+           "shifts.c",        "compare.c",         "logic.c",             "compound.c",
+           "incdec.c",        "constants.c",       "casts.c",             "expressions.c",
+           "pointers.c",      "pointer_walks.c",   "arrays.c",            "structs.c",
+           "struct_arrays.c", "struct_calls.c",    "members.c",           "unions_enums.c",
+           "calls.c",         "funcptr.c",         "frames.c",            "switches.c",
+           "strings.c",       "declarations.c",    "static_locals.c",     "banks.c",
+           "initializers.c",  "initialized_tables.c", "local_initializers.c"})
+    list.push_back(Program{file, {}});
+  for (const Program& program :
+       {kFixedAddress, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kLayout, kDialect})
+    list.push_back(program);
+  return list;
+}
+
+INSTANTIATE_TEST_SUITE_P(Suite, Programs, ::testing::ValuesIn(programs()), programName);
 
 }  // namespace
 }  // namespace vorn

@@ -1,6 +1,7 @@
 /* String literals walked through char pointers: length, indexing, the same literal used
-   twice, joined adjacent literals, escapes (\n, \t, \\, \", octal and hex), and copying and
-   comparing strings into local and global arrays. */
+   twice, joined adjacent literals, escapes (\n, \t, \\, \", octal and hex), copying and
+   comparing strings into local and global arrays; character constants with escapes, and
+   signed comparisons of characters. */
 #include "vorn_test.h"
 
 char buffer[24];
@@ -8,6 +9,7 @@ u8 len_hello, len_empty, len_joined, first, last, escapes, same_twice, hex_octal
 s8 cmp_equal, cmp_less, cmp_greater;
 u16 checksum;
 u8 copied_len, reversed_first;
+s8 chars_sum, chars_escapes, chars_negative, chars_quotes, chars_compare, chars_below;
 
 u8 length(const char* s) {
   u8 n;
@@ -67,6 +69,15 @@ void main(void) {
     local[n - 1 - i] = t;
   }
   reversed_first = local[0] + local[n - 1] * 2;
+
+  chars_sum = 'A' + '\n' + '\t';
+  chars_escapes = '\x41' - '\101';
+  chars_negative = '\377';
+  chars_quotes = '\'' + '\\' + '"' + '\0';
+  local[0] = 'z';
+  chars_compare = (local[0] > 'a') + (local[0] <= 'z') * 2 + (local[0] == 'z') * 4 + ('\377' < 0) * 8;
+  local[0] = -100;
+  chars_below = local[0] < 'a';
 }
 
 #ifdef HOST
@@ -74,5 +85,7 @@ void report(void) {
   REPORT(len_hello); REPORT(len_empty); REPORT(len_joined); REPORT(first); REPORT(last);
   REPORT(escapes); REPORT(hex_octal); REPORT(same_twice); REPORT(cmp_equal); REPORT(cmp_less);
   REPORT(cmp_greater); REPORT(checksum); REPORT(copied_len); REPORT(reversed_first);
+  REPORT(chars_sum); REPORT(chars_escapes); REPORT(chars_negative); REPORT(chars_quotes);
+  REPORT(chars_compare); REPORT(chars_below);
 }
 #endif

@@ -1,0 +1,627 @@
+// The abstract-code optimiser.
+//
+// Each pass walks the list with a scan position a; the window is a and the next one,
+// two or three live instructions b, c, d (comments, TouchStack and marked instructions
+// are looked through). The rules of the pass are tried in table order and the first
+// that matches is applied: its rewrite changes fields in place, then the instructions
+// of its Erase column are unlinked at once, and the scan goes on as its Then column
+// says. Rules that must leave positions valid for later searches mark instructions
+// Deleted instead; purgeDeleted erases them at the end of the iteration. No rule adds
+// an instruction.
+//
+// Notation of the tables: a pattern is an opcode and a size (any size when left out);
+// kAnyOp matches every instruction, kJumpOp every unconditional jump. "const v" is
+// AbstractInstr::constantValue.
+#include "amc/optimizer.h"
+
+#include <cstdlib>
+#include <iterator>
+#include <set>
+
+namespace vorn {
+
+namespace {
+
+using Position = CodeList::Position;
+
+constexpr int32_t kAnySize = -1;
+constexpr int32_t kAnyOp = -1;
+constexpr int32_t kJumpOp = -2;
+
+struct Pattern {
+  int32_t opcode;
+  int32_t size;
+  constexpr Pattern(int32_t code = kAnyOp, int32_t n = kAnySize) : opcode(code), size(n) {}
+
+  bool matches(const AbstractInstr& in) const {
+    if (opcode == kJumpOp) return in.isJump();
+    if (opcode != kAnyOp && in.opcode != opcode) return false;
+    return size == kAnySize || in.size == size;
+  }
+};
+
+// Where the scan goes on after a rule: at a again, at b, or at the instruction that
+// followed a, b or c before the rule was applied (live or not).
+enum class Then { Stay, ToB, AfterA, AfterB, AfterC };
+
+// The Erase column: which window members are unlinked after the rewrite.
+constexpr unsigned kNone = 0, kA = 1, kB = 2, kC = 4, kD = 8;
+
+struct Window {
+  CodeList& list;
+  Position a, b, c, d;
+};
+
+using When = bool (*)(const Window&);
+// Changes fields; false when it decided to change nothing (nothing counted, scan to b).
+using Rewrite = bool (*)(Window&);
+
+template <int W>
+struct Rule {
+  int number;
+  Pattern at[W];
+  When when;        // nullptr: no further condition
+  Rewrite rewrite;  // nullptr: nothing but the erasures
+  unsigned erase;
+  Then then;
+  const char* why;  // why the rewrite computes the same
+};
+
+// ---------------------------------------------------------------------------------------
+// Conditions
+
+bool constant(const AbstractInstr& in, int32_t& v) { return in.constantValue(v); }
+bool isConstantOf(const AbstractInstr& in, int32_t wanted) {
+  int32_t v = 0;
+  return in.constantValue(v) && v == wanted;
+}
+bool noConstant(const AbstractInstr& in) {
+  int32_t v = 0;
+  return !in.constantValue(v);
+}
+// A pushed 2-byte value that MovToP can load as it stands: a constant, or a pointer
+// variable; a function's name would be read as a RAM address.
+bool loadableIntoP(const AbstractInstr& in) { return !in.operand1 || !in.operand1->isFunction(); }
+// A pointer held in a variable, so that MovToP's K is free for the offset.
+bool pointerVariable(const AbstractInstr& in) {
+  return in.operand1 && !in.operand1->isFunction() && !in.operand1->isConstant();
+}
+
+bool sameNab(const Window& w) { return w.a->size == w.b->size; }
+bool sameNbc(const Window& w) { return w.b->size == w.c->size; }
+bool sameTab(const Window& w) { return w.a->text == w.b->text; }
+bool aIntoP(const Window& w) { return loadableIntoP(*w.a); }
+bool aPointerVariable(const Window& w) { return pointerVariable(*w.a); }
+bool aKPositive(const Window& w) { return w.a->value > 0; }
+bool aKOne(const Window& w) { return w.a->value == 1; }
+bool aConstantEntityOne(const Window& w) {
+  return w.a->operand1 && w.a->operand1->isConstant() && w.a->operand1->value == 1;
+}
+bool bothGlobal(const Window& w) {
+  return w.a->operand1 && w.a->operand1->isGlobal() && w.b->operand1 && w.b->operand1->isGlobal();
+}
+// The cast narrows exactly the value just pushed.
+bool narrowsPushed(const Window& w) { return w.b->size < w.b->value && w.a->size == w.b->value; }
+bool selfMove(const Window& w) { return w.b->operand1 && w.b->operand1 == w.b->operand2; }
+bool bKOne(const Window& w) { return w.b->value == 1; }
+bool constantStore(const Window& w) { return !noConstant(*w.a) && w.a->size == w.c->size; }
+bool smallConstantStore(const Window& w) { return constantStore(w) && w.a->size <= 4; }
+// BAndN and its kin carry a constant only when immediate; otherwise they use R.
+bool variableWithImmediate(const Window& w) { return noConstant(*w.a) && w.b->immediate; }
+bool bImmediate(const Window& w) { return w.b->immediate; }
+bool wordStore(const Window& w) { return w.d->size == 2; }
+bool sameNcd(const Window& w) { return w.c->size == w.d->size; }
+
+// The three sizes of a comparison with zero agree.
+bool sameNabc(const Window& w) { return w.a->size == w.b->size && w.b->size == w.c->size; }
+bool equality(const AbstractInstr& compare) {
+  return compare.value == cond::Eq || compare.value == cond::Ueq;
+}
+bool inequality(const AbstractInstr& compare) {
+  return compare.value == cond::Ne || compare.value == cond::Une;
+}
+// The test of a comparison for equality with zero becomes an LNotN and a TestN; the
+// LNotN is only right when a statement's CleanStack and GotoLabelIf follow, whose jump
+// rule 7 of the quadruplets then inverts, dropping the LNotN. Before the jumps of &&,
+// || and ?: it would stay and negate bytes that are not on the stack.
+bool lnotFoldsIntoJump(const Window& w) {
+  Position e = w.d;
+  if (!w.list.nextLive(e) || !e->is(op::CleanStack)) return false;
+  return w.list.nextLive(e) && e->is(op::GotoLabelIf);
+}
+bool zeroOnRightEqual(const Window& w) {
+  return sameNabc(w) && isConstantOf(*w.b, 0) && equality(*w.c) && noConstant(*w.a) && lnotFoldsIntoJump(w);
+}
+bool zeroOnLeftEqual(const Window& w) {
+  return sameNabc(w) && isConstantOf(*w.a, 0) && equality(*w.c) && noConstant(*w.b) && lnotFoldsIntoJump(w);
+}
+bool zeroOnRightUnequal(const Window& w) { return sameNabc(w) && isConstantOf(*w.b, 0) && inequality(*w.c); }
+bool zeroOnLeftUnequal(const Window& w) { return sameNabc(w) && isConstantOf(*w.a, 0) && inequality(*w.c); }
+bool lnotOfVariable(const Window& w) { return sameNab(w) && noConstant(*w.b); }
+
+bool contains(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+// A range of code can go when no jump from outside it lands inside: no label defined in
+// it is the target of a jump elsewhere (a goto into a dead branch), and no case label of
+// an enclosing switch lies in it.
+bool closedRange(CodeList& list, Position from, Position to) {
+  std::set<std::string> labels;
+  int caseDepth = 0;
+  Position end = std::next(to);
+  for (Position p = from; p != end; ++p) {
+    if (p->is(op::PutLabel)) labels.insert(p->text);
+    if (p->is(op::PushCaseLabel)) ++caseDepth;
+    if (p->is(op::PopCaseLabel)) --caseDepth;
+    if (p->is(op::PutCaseLabel) && caseDepth <= 0) return false;
+  }
+  bool inside = false;
+  for (Position p = list.begin(); p != list.end(); ++p) {
+    if (p == from) inside = true;
+    const bool jumps = p->is(op::GotoLabel) || p->is(op::GotoLabelIf);
+    if (!inside && jumps && labels.count(p->text)) return false;
+    if (p == to) inside = false;
+  }
+  return true;
+}
+
+// do … while (0): the jump back is never taken.
+bool doWhileZero(const Window& w) {
+  return isConstantOf(*w.a, 0) && w.c->value == 1 && contains(w.c->text, "_loop");
+}
+// while (1): the exit jump is never taken.
+bool whileForever(const Window& w) {
+  int32_t v = 0;
+  return constant(*w.a, v) && v != 0 && w.c->value == 0 && contains(w.c->text, "_exit");
+}
+// while (0): the exit jump is always taken, over a body that nothing else enters.
+bool whileNever(const Window& w) {
+  if (!isConstantOf(*w.a, 0) || w.c->value != 0 || !contains(w.c->text, "_exit")) return false;
+  Position label = w.c;
+  return findForward(w.list, label, op::PutLabel, w.c->text) && closedRange(w.list, w.c, label);
+}
+bool constantIfCondition(const Window& w) {
+  int32_t v = 0;
+  return constant(*w.a, v) && (contains(w.c->text, "_else") || contains(w.c->text, "_endif"));
+}
+
+// ---------------------------------------------------------------------------------------
+// Rewrites
+
+void mark(Position p) { p->opcode = op::Deleted; }
+// An AddCst8TOS16 whose constant no longer fits a byte takes the 16-bit form.
+void widenIfNeeded(AbstractInstr& in) {
+  if (in.value < 0 || in.value > 255) in.opcode = op::AddCst16TOS16;
+}
+
+bool aMovToP(Window& w) { w.a->opcode = op::MovToP; return true; }
+bool aMovN(Window& w) { w.a->opcode = op::MovN; w.a->operand2 = w.b->operand1; return true; }
+bool aMovToPbPushIndirect(Window& w) {
+  w.a->opcode = op::MovToP;
+  w.b->opcode = op::PushPtrIndirectN;
+  return true;
+}
+bool aPtrIndirectToR(Window& w) { w.a->opcode = op::PtrIndirectNtoR; return true; }
+bool aMovAddrToP(Window& w) { w.a->opcode = op::MovAddrToP; return true; }
+bool aIndirectPopNR(Window& w) { w.a->opcode = op::IndirectPopNR; return true; }
+bool aIndirectPop8RL(Window& w) { w.a->opcode = op::IndirectPop8RL; return true; }
+bool aMovNtoR(Window& w) { w.a->opcode = op::MovNtoR; return true; }
+bool callLeavesResultByte(Window& w) {
+  w.a->value -= 1;
+  w.b->opcode = op::Mov8RLtoTos;
+  return true;
+}
+bool callLeavesResult(Window& w) {
+  if (w.b->size == 1 || w.b->size > w.a->value) return false;
+  w.a->value -= w.b->size;
+  w.b->opcode = op::MovNRtoTos;
+  return true;
+}
+bool bMovRtoN(Window& w) { w.b->opcode = op::MovRtoN; return true; }
+bool aMovRLto8(Window& w) { w.a->opcode = op::MovRLto8; w.a->operand1 = w.b->operand1; return true; }
+bool aMovGlobAddr(Window& w) {
+  w.a->opcode = op::MovGlobAddrToGlob16;
+  w.a->operand2 = w.b->operand1;
+  return true;
+}
+bool aTestN(Window& w) { w.a->opcode = op::TestN; return true; }
+bool aNarrowed(Window& w) { w.a->size = w.b->size; return true; }
+bool aMovPtrIndirectNto(Window& w) {
+  w.a->opcode = op::MovPtrIndirectNto;
+  w.a->operand1 = w.b->operand1;
+  return true;
+}
+bool bInc16(Window& w) { w.b->opcode = op::Inc16TOS; return true; }
+bool bDec16(Window& w) { w.b->opcode = op::Dec16TOS; return true; }
+bool aMov8toRL(Window& w) { w.a->opcode = op::Mov8toRL; return true; }
+bool aAddBK(Window& w) { w.a->value += w.b->value; return true; }
+bool aMovPTo2(Window& w) {
+  w.a->opcode = op::MovPTo2;
+  w.a->operand1 = w.b->operand1;
+  w.a->value = 0;
+  w.a->size = 0;
+  return true;
+}
+bool aAddOneWiden(Window& w) { w.a->value += 1; widenIfNeeded(*w.a); return true; }
+bool aAddBKWiden(Window& w) { w.a->value += w.b->value; widenIfNeeded(*w.a); return true; }
+bool aAddCst16(Window& w) { w.a->opcode = op::AddCst16TOS16; return true; }
+bool aAddCst16Sum(Window& w) {
+  w.a->opcode = op::AddCst16TOS16;
+  w.a->value += w.b->value;
+  return true;
+}
+bool aPopPbMovPtrIndirect(Window& w) {
+  w.a->opcode = op::PopP;
+  w.b->opcode = op::MovPtrIndirectNto;
+  return true;
+}
+bool aAddOne(Window& w) { w.a->value += 1; return true; }
+bool aMovAddrToR(Window& w) { w.a->opcode = op::MovAddrToR; return true; }
+bool aIndirectN(Window& w) { w.a->opcode = op::IndirectN; return true; }
+
+// Triplets.
+bool offsetLoadThroughP(Window& w) {
+  w.a->opcode = op::MovToP;
+  w.a->value = w.b->value;
+  w.a->size = 0;
+  w.b->opcode = op::PushPtrIndirectN;
+  w.b->size = w.c->size;
+  w.b->value = 0;
+  return true;
+}
+bool pointerFromPointee(Window& w) {
+  w.a->opcode = op::MovPtrIndirectToPtr;
+  w.a->value = 0;
+  w.a->size = 0;
+  w.b->opcode = op::AddCst16Ptr;
+  return true;
+}
+bool aMovToPOffset(Window& w) {
+  w.a->opcode = op::MovToP;
+  w.a->value = w.b->value;
+  w.a->size = 0;
+  return true;
+}
+bool aAddCst16Ptr(Window& w) {
+  w.a->opcode = op::AddCst16Ptr;
+  w.a->value = w.b->value;
+  w.a->size = 0;
+  return true;
+}
+bool cStoreConstant(Window& w) {
+  int32_t v = 0;
+  w.a->constantValue(v);
+  w.c->opcode = op::MovCstNTOPtrIndirect;
+  w.c->size = w.a->size;
+  w.c->value = v;
+  return true;
+}
+bool wordLoadThroughP(Window& w) {
+  w.a->opcode = op::MovToP;
+  w.a->value = w.b->value;
+  w.a->size = 0;
+  w.b->opcode = op::PushPtrIndirectN;
+  w.b->size = w.c->size;
+  return true;
+}
+bool addressCopy(Window& w) {
+  w.a->opcode = op::MovAddrToP;
+  w.a->size = 0;
+  w.c->opcode = op::MovPtrIndirectNto;
+  return true;
+}
+bool aMovAddrToPSum(Window& w) {
+  w.a->opcode = op::MovAddrToP;
+  w.a->size = 0;
+  w.a->value += w.b->value;
+  return true;
+}
+bool testBits(Window& w, int32_t opcode, bool throughP) {
+  int32_t v = 0;
+  w.b->constantValue(v);
+  w.a->opcode = opcode;
+  w.a->value = v;
+  if (throughP) w.a->operand1 = 0;
+  return true;
+}
+bool andTest(Window& w) { return testBits(w, op::IBAndTest8, false); }
+bool orTest(Window& w) { return testBits(w, op::IBIorTest8, false); }
+bool xorTest(Window& w) { return testBits(w, op::IBXorTest8, false); }
+bool andTestP(Window& w) { return testBits(w, op::IBAndTest8, true); }
+bool orTestP(Window& w) { return testBits(w, op::IBIorTest8, true); }
+bool xorTestP(Window& w) { return testBits(w, op::IBXorTest8, true); }
+bool widenByte(Window& w, int32_t sign) {
+  w.a->opcode = op::Mov8toRL;
+  w.b->opcode = op::ExtendRL;
+  w.b->value = sign;
+  return true;
+}
+bool zeroExtendByte(Window& w) { return widenByte(w, 0); }
+bool signExtendByte(Window& w) { return widenByte(w, 1); }
+
+// if with a constant condition: keeps the branch that runs, drops the other and the
+// labels. The CleanStack between test and jump stays.
+bool constantIf(Window& w) {
+  CodeList& list = w.list;
+  int32_t v = 0;
+  w.a->constantValue(v);
+  const std::string target = w.c->text;
+  const std::string base = target.substr(0, target.rfind('_'));
+  const std::string endif = base + "_endif";
+  const bool taken = (w.c->value != 0) == (v != 0);
+  if (taken) {
+    Position label = w.a;
+    if (!findForward(list, label, op::PutLabel, target) || !closedRange(list, w.c, label)) return false;
+    mark(w.a);
+    markRange(list, w.c, label);
+    Position end = label;
+    if (findForward(list, end, op::PutLabel, endif)) mark(end);
+    return true;
+  }
+  mark(w.a);
+  mark(w.c);
+  if (contains(target, "_else")) {
+    Position jump = w.a;
+    if (findForward(list, jump, op::GotoLabel, endif)) {
+      Position end = jump;
+      if (findForward(list, end, op::PutLabel, endif)) {
+        // An else part that a goto enters stays, with the jump over it.
+        if (closedRange(list, jump, end)) markRange(list, jump, end);
+        return true;
+      }
+    }
+  }
+  Position end = w.a;
+  if (findForward(list, end, op::PutLabel, endif)) mark(end);
+  return true;
+}
+bool markAC(Window& w) { mark(w.a); mark(w.c); return true; }
+bool dropDeadLoop(Window& w) {
+  Position label = w.c;
+  findForward(w.list, label, op::PutLabel, w.c->text);  // found: the condition says so
+  mark(w.a);
+  markRange(w.list, w.c, label);
+  return true;
+}
+bool switchByteToW(Window& w) { w.a->opcode = op::Mov8toR; mark(w.c); return true; }
+bool popByteToW(Window& w) { w.a->opcode = op::Pop8R; mark(w.c); return true; }
+
+// Quadruplets.
+bool pointerPlusConstant(Window& w) { w.a->opcode = op::MovToP; w.a->value = w.b->value; return true; }
+bool wordThroughPointee(Window& w) {
+  w.a->opcode = op::MovPtrIndirectToPtr;
+  w.a->value = 0;
+  w.a->size = 0;
+  w.b->opcode = op::AddCst16Ptr;
+  w.d->opcode = op::MovPtrIndirectNto;
+  return true;
+}
+bool memberCopy(Window& w) {
+  w.a->opcode = op::MovAddrToP;
+  w.b->opcode = op::AddCst16Ptr;
+  w.d->opcode = op::MovPtrIndirectNto;
+  return true;
+}
+bool invertJump(Window& w) { w.d->value = w.d->value == 0 ? 1 : 0; return true; }
+bool equalZeroRight(Window& w) {
+  w.b->opcode = op::TestN;
+  w.b->operand1 = w.a->operand1;
+  w.a->opcode = op::LNotN;
+  w.a->operand1 = 0;
+  w.a->value = 0;
+  return true;
+}
+bool equalZeroLeft(Window& w) {
+  w.b->opcode = op::TestN;
+  w.a->opcode = op::LNotN;
+  w.a->operand1 = 0;
+  w.a->value = 0;
+  return true;
+}
+bool unequalZeroRight(Window& w) { w.a->opcode = op::TestN; return true; }
+bool unequalZeroLeft(Window& w) {
+  w.a->opcode = op::TestN;
+  w.a->operand1 = w.b->operand1;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
+// The rules
+
+using op::AddCst16Ptr, op::AddCst16TOS16, op::AddCst8TOS16, op::AddN, op::BAndN, op::BOrN,
+    op::BXorN, op::CallFunction, op::CastN_N, op::CastN_NU, op::CleanStack, op::CompareN,
+    op::ExitFunction, op::GotoLabel, op::GotoLabelIf, op::Inc16TOS, op::IndirectN,
+    op::IndirectPopNR, op::LNotN, op::Mov8RLtoR, op::Mov8toRL, op::MovAddrToP,
+    op::MovConst16toR, op::MovN, op::MovNtoR, op::MovToP, op::Pop8R, op::Pop8RL, op::PopNR,
+    op::PopNto, op::PopP, op::PopPtrIndirectN, op::PopTestN, op::Push8RL, op::PushAddr,
+    op::PushN, op::PushNR, op::PushP, op::PushPtrIndirectN, op::PutLabel, op::Return0,
+    op::SubN, op::TestN;
+
+using S = Then;
+
+// #   a                        b                       condition            rewrite               erase    then       why it computes the same
+constexpr Rule<2> kPairRules[] = {
+  { 1, {{PushN, 2},             {PopP}},                aIntoP,              aMovToP,              kB,      S::AfterB, "P takes the value that went through the stack"},
+  { 2, {{PushN},                {PopNto}},              sameNab,             aMovN,                kB,      S::AfterB, "a push popped at once into a variable is a move"},
+  { 3, {{PushN, 2},             {IndirectN}},           aIntoP,              aMovToPbPushIndirect, kNone,   S::AfterB, "the address reaches P directly, the pointee is pushed through it"},
+  { 4, {{PushPtrIndirectN},     {PopNR}},               sameNab,             aPtrIndirectToR,      kB,      S::AfterB, "the pointee goes to R without the stack"},
+  { 5, {{PopNR},                {PushNR}},              sameNab,             nullptr,              kA | kB, S::AfterB, "the stack holds the same bytes; R is reloaded before its next use"},
+  { 6, {{PushAddr},             {PopP}},                nullptr,             aMovAddrToP,          kB,      S::AfterB, "the address reaches P directly"},
+  { 7, {{IndirectN},            {PopNR}},               sameNab,             aIndirectPopNR,       kB,      S::AfterB, "the loaded bytes go to R without being pushed"},
+  { 8, {{IndirectN, 1},         {Pop8RL}},              nullptr,             aIndirectPop8RL,      kB,      S::AfterB, "the loaded byte goes to RL without being pushed"},
+  { 9, {{PushN},                {PopNR}},               sameNab,             aMovNtoR,             kB,      S::AfterB, "a push popped at once into R is a load"},
+  {10, {{GotoLabel},            {PutLabel}},            sameTab,             nullptr,              kA,      S::AfterB, "a jump to the next instruction"},
+  {10, {{GotoLabel},            {ExitFunction}},        sameTab,             nullptr,              kA,      S::AfterB, "a jump to the exit right after it"},
+  {11, {{Return0},              {ExitFunction}},        sameTab,             nullptr,              kA,      S::AfterB, "a return right before the exit"},
+  {12, {{CallFunction},         {Push8RL}},             aKPositive,          callLeavesResultByte, kNone,   S::AfterA, "one argument byte stays and takes the result"},
+  {13, {{CallFunction},         {PushNR}},              nullptr,             callLeavesResult,     kNone,   S::ToB,    "the top argument bytes stay and take the result"},
+  {14, {{PushNR},               {PopNR}},               sameNab,             nullptr,              kA | kB, S::AfterB, "R pushed and popped back is unchanged"},
+  {15, {{PushNR},               {PopNto}},              sameNab,             bMovRtoN,             kA,      S::ToB,    "R stored directly"},
+  {16, {{kJumpOp},              {kJumpOp}},             nullptr,             nullptr,              kB,      S::Stay,   "nothing reaches a jump right after a jump"},
+  {17, {{Push8RL},              {PopNto, 1}},           nullptr,             aMovRLto8,            kB,      S::Stay,   "RL stored directly"},
+  {18, {{MovNtoR},              {MovNtoR}},             sameNab,             nullptr,              kA,      S::ToB,    "the second load overwrites R"},
+  {19, {{Mov8toRL},             {Mov8toRL}},            nullptr,             nullptr,              kA,      S::ToB,    "the second load overwrites RL"},
+  {20, {{PushAddr},             {PopNto, 2}},           bothGlobal,          aMovGlobAddr,         kB,      S::Stay,   "a global's address stored into a global"},
+  {21, {{PushN},                {PopTestN}},            sameNab,             aTestN,               kB,      S::Stay,   "the variable is tested where it is"},
+  {22, {{PushN},                {CastN_N}},             narrowsPushed,       aNarrowed,            kB,      S::Stay,   "the low bytes come first in memory"},
+  {23, {{PushN},                {CastN_NU}},            narrowsPushed,       aNarrowed,            kB,      S::Stay,   "the low bytes come first in memory"},
+  {24, {{kAnyOp},               {MovN}},                selfMove,            nullptr,              kB,      S::Stay,   "x = x"},
+  {25, {{PushPtrIndirectN},     {PopNto}},              sameNab,             aMovPtrIndirectNto,   kB,      S::Stay,   "the pointee copied without the stack"},
+  {26, {{MovConst16toR},        {AddN, 2}},             aKOne,               bInc16,               kA,      S::ToB,    "+ 1"},
+  {27, {{MovConst16toR},        {SubN, 2}},             aKOne,               bDec16,               kA,      S::ToB,    "- 1"},
+  {28, {{MovNtoR, 2},           {AddN, 2}},             aConstantEntityOne,  bInc16,               kA,      S::ToB,    "+ 1"},
+  {29, {{MovNtoR, 2},           {SubN, 2}},             aConstantEntityOne,  bDec16,               kA,      S::ToB,    "- 1"},
+  {30, {{PushN, 1},             {Pop8RL}},              nullptr,             aMov8toRL,            kB,      S::Stay,   "a byte loaded into RL directly"},
+  {31, {{MovToP},               {AddCst16Ptr}},         nullptr,             aAddBK,               kB,      S::Stay,   "MovToP adds its K"},
+  {32, {{PushP},                {PopNto, 2}},           nullptr,             aMovPTo2,             kB,      S::Stay,   "P stored directly"},
+  {33, {{AddCst8TOS16},         {Inc16TOS}},            nullptr,             aAddOneWiden,         kB,      S::Stay,   "constants add up; past a byte the 16-bit form"},
+  {34, {{AddCst8TOS16},         {AddCst8TOS16}},        nullptr,             aAddBKWiden,          kB,      S::Stay,   "constants add up; past a byte the 16-bit form"},
+  {35, {{MovConst16toR},        {AddN, 2}},             nullptr,             aAddCst16,            kB,      S::Stay,   "the constant added without R"},
+  {36, {{AddCst8TOS16},         {AddCst16TOS16}},       nullptr,             aAddCst16Sum,         kB,      S::Stay,   "constants add up"},
+  {37, {{AddCst16TOS16},        {AddCst16TOS16}},       nullptr,             aAddBK,               kB,      S::Stay,   "constants add up"},
+  {37, {{AddCst16TOS16},        {AddCst8TOS16}},        nullptr,             aAddBK,               kB,      S::Stay,   "constants add up"},
+  {38, {{MovAddrToP},           {AddCst16Ptr}},         nullptr,             aAddBK,               kB,      S::Stay,   "MovAddrToP adds its K"},
+  {39, {{IndirectN},            {PopNto}},              sameNab,             aPopPbMovPtrIndirect, kNone,   S::Stay,   "the address goes to P, the pointee is copied through it"},
+  {40, {{PushAddr},             {Inc16TOS}},            nullptr,             aAddOne,              kB,      S::Stay,   "the offset belongs to the address"},
+  {41, {{PushAddr},             {AddCst16TOS16}},       nullptr,             aAddBK,               kB,      S::Stay,   "the offset belongs to the address"},
+  {42, {{PushAddr},             {PopNR, 2}},            nullptr,             aMovAddrToR,          kB,      S::Stay,   "the address loaded into R directly"},
+  {43, {{IndirectPopNR},        {PushNR}},              sameNab,             aIndirectN,           kB,      S::Stay,   "loading into R to push it is pushing the pointee"},
+  {44, {{PushPtrIndirectN, 1},  {Pop8R}},               nullptr,             aPtrIndirectToR,      kB,      S::Stay,   "the pointee byte loaded into W directly"},
+};
+
+// #   a                        b                       c                       condition            rewrite               erase    then       why it computes the same
+constexpr Rule<3> kTripletRules[] = {
+  { 1, {{PushNR, 2},            {MovToP},               {PopNR, 2}},            nullptr,             nullptr,              kA | kC, S::ToB,    "MovToP leaves R as it is"},
+  { 2, {{kAnyOp},               {PushP},                {PopP}},                nullptr,             nullptr,              kB | kC, S::Stay,   "P pushed and popped back"},
+  { 3, {{PushP},                {MovNtoR, 1},           {PopP}},                nullptr,             nullptr,              kA | kC, S::AfterC, "loading R leaves P as it is"},
+  { 3, {{PushP},                {MovNtoR, 2},           {PopP}},                nullptr,             nullptr,              kA | kC, S::AfterC, "loading R leaves P as it is"},
+  { 3, {{PushP},                {MovConst16toR},        {PopP}},                nullptr,             nullptr,              kA | kC, S::AfterC, "loading R leaves P as it is"},
+  { 4, {{PushAddr},             {MovConst16toR},        {AddN, 2}},             nullptr,             aAddBK,               kB | kC, S::AfterC, "the offset belongs to the address"},
+  { 5, {{PushN, 2},             {AddCst8TOS16},         {IndirectN}},           aPointerVariable,    offsetLoadThroughP,   kC,      S::AfterC, "pointer plus offset reaches P directly"},
+  { 6, {{PushPtrIndirectN, 2},  {AddCst8TOS16},         {PopP}},                nullptr,             pointerFromPointee,   kC,      S::AfterC, "P follows the pointer it points to, then the offset"},
+  { 7, {{PushN, 2},             {AddCst8TOS16},         {PopP}},                aPointerVariable,    aMovToPOffset,        kB | kC, S::AfterC, "pointer plus offset reaches P directly"},
+  { 8, {{PushP},                {AddCst8TOS16},         {PopP}},                nullptr,             aAddCst16Ptr,         kB | kC, S::AfterC, "the offset added to P in place"},
+  { 9, {{PushN},                {MovToP},               {PopPtrIndirectN}},     smallConstantStore,  cStoreConstant,       kA,      S::AfterC, "the constant stored through P directly"},
+  {10, {{PushN, 2},             {AddCst16TOS16},        {IndirectN}},           aPointerVariable,    wordLoadThroughP,     kC,      S::AfterC, "pointer plus offset reaches P directly"},
+  {11, {{PushAddr},             {IndirectN},            {PopNto}},              sameNbc,             addressCopy,          kB,      S::Stay,   "the variable copied through P"},
+  {12, {{PushAddr},             {AddCst8TOS16},         {PopP}},                nullptr,             aMovAddrToPSum,       kB | kC, S::Stay,   "the address with its offset reaches P directly"},
+  {13, {{PushN},                {MovAddrToP},           {PopPtrIndirectN}},     constantStore,       cStoreConstant,       kA,      S::AfterA, "the constant stored through P directly"},
+  {14, {{PushN, 1},             {BAndN, 1},             {PopTestN, 1}},         variableWithImmediate, andTest,            kB | kC, S::Stay,   "the bits tested in W"},
+  {15, {{PushN, 1},             {BOrN, 1},              {PopTestN, 1}},         variableWithImmediate, orTest,             kB | kC, S::Stay,   "the bits tested in W"},
+  {16, {{PushN, 1},             {BXorN, 1},             {PopTestN, 1}},         variableWithImmediate, xorTest,            kB | kC, S::Stay,   "the bits tested in W"},
+  {17, {{PushPtrIndirectN, 1},  {BAndN, 1},             {PopTestN, 1}},         bImmediate,          andTestP,             kB | kC, S::Stay,   "the bits of the pointee tested in W"},
+  {18, {{PushPtrIndirectN, 1},  {BOrN, 1},              {PopTestN, 1}},         bImmediate,          orTestP,              kB | kC, S::Stay,   "the bits of the pointee tested in W"},
+  {19, {{PushPtrIndirectN, 1},  {BXorN, 1},             {PopTestN, 1}},         bImmediate,          xorTestP,             kB | kC, S::Stay,   "the bits of the pointee tested in W"},
+  {20, {{PushN, 1},             {CastN_NU, 2},          {PopNR, 2}},            bKOne,               zeroExtendByte,       kC,      S::Stay,   "the byte widened in R"},
+  {21, {{PushN, 1},             {CastN_N, 2},           {PopNR, 2}},            bKOne,               signExtendByte,       kC,      S::Stay,   "the byte widened in R"},
+  {22, {{TestN},                {CleanStack},           {GotoLabelIf}},         constantIfCondition, constantIf,           kNone,   S::Stay,   "only the branch that runs is kept"},
+  {23, {{TestN},                {CleanStack},           {GotoLabelIf}},         doWhileZero,         markAC,               kNone,   S::Stay,   "do ... while (0) never jumps back"},
+  {24, {{TestN},                {CleanStack},           {GotoLabelIf}},         whileForever,        markAC,               kNone,   S::Stay,   "while (1) never leaves by its test"},
+  {25, {{TestN},                {CleanStack},           {GotoLabelIf}},         whileNever,          dropDeadLoop,         kNone,   S::Stay,   "while (0) never runs its body"},
+  {26, {{Mov8toRL},             {CleanStack},           {Mov8RLtoR}},           nullptr,             switchByteToW,        kNone,   S::Stay,   "the byte goes to W; CleanStack leaves W"},
+  {27, {{Pop8RL},               {CleanStack},           {Mov8RLtoR}},           nullptr,             popByteToW,           kNone,   S::Stay,   "the byte goes to W; CleanStack leaves W"},
+};
+
+// #   a                        b                       c                       d                    condition            rewrite               erase         then      why it computes the same
+constexpr Rule<4> kQuadrupletRules[] = {
+  { 1, {{PushN, 2},             {MovConst16toR},        {AddN, 2},              {PopP}},             aPointerVariable,    pointerPlusConstant,  kB | kC | kD, S::Stay,  "pointer plus constant reaches P directly"},
+  { 2, {{PushPtrIndirectN, 2},  {AddCst8TOS16},         {IndirectN, 2},         {PopNto}},           wordStore,           wordThroughPointee,   kC,           S::Stay,  "the member copied through P"},
+  { 3, {{PushAddr},             {AddCst8TOS16},         {IndirectN},            {PopNto}},           sameNcd,             memberCopy,           kC,           S::Stay,  "the member copied through P"},
+  { 4, {{LNotN},                {PopTestN},             {CleanStack},           {GotoLabelIf}},      sameNab,             invertJump,           kA,           S::ToB,   "testing !x is testing x with the jump inverted"},
+  { 5, {{PushN},                {MovNtoR},              {CompareN},             {PopTestN, 1}},      zeroOnRightEqual,    equalZeroRight,       kC | kD,      S::Stay,  "x == 0 is !x; the jump after it takes the !"},
+  { 6, {{PushN},                {MovNtoR},              {CompareN},             {PopTestN, 1}},      zeroOnLeftEqual,     equalZeroLeft,        kC | kD,      S::Stay,  "0 == x is !x; the jump after it takes the !"},
+  { 7, {{LNotN},                {TestN},                {CleanStack},           {GotoLabelIf}},      lnotOfVariable,      invertJump,           kA,           S::ToB,   "testing !x is testing x with the jump inverted"},
+  { 8, {{PushN},                {MovNtoR},              {CompareN},             {PopTestN, 1}},      zeroOnRightUnequal,  unequalZeroRight,     kB | kC | kD, S::Stay,  "x != 0 tests as x"},
+  { 9, {{PushN},                {MovNtoR},              {CompareN},             {PopTestN, 1}},      zeroOnLeftUnequal,   unequalZeroLeft,      kB | kC | kD, S::Stay,  "0 != x tests as x"},
+};
+
+template <int W, std::size_t R>
+int runPass(CodeList& list, const Rule<W> (&rules)[R]) {
+  int count = 0;
+  Position a = list.begin();
+  while (a != list.end()) {
+    Window w{list, a, a, list.end(), list.end()};
+    Position* slot[4] = {&w.a, &w.b, &w.c, &w.d};
+    bool complete = true;
+    for (int k = 1; k < W && complete; ++k) {
+      *slot[k] = *slot[k - 1];
+      complete = list.nextLive(*slot[k]);
+    }
+    if (!complete) break;
+
+    const Rule<W>* rule = nullptr;
+    for (const Rule<W>& r : rules) {
+      bool matches = true;
+      for (int k = 0; k < W && matches; ++k) matches = r.at[k].matches(**slot[k]);
+      if (matches && (r.when == nullptr || r.when(w))) {
+        rule = &r;
+        break;
+      }
+    }
+    const Position b = w.b;
+    if (rule == nullptr) {
+      a = b;
+      continue;
+    }
+    const Position after[3] = {std::next(w.a), std::next(w.b), W > 2 ? std::next(w.c) : list.end()};
+    if (rule->rewrite != nullptr && !rule->rewrite(w)) {
+      a = b;
+      continue;
+    }
+    ++count;
+    for (int k = 0; k < W; ++k)
+      if (rule->erase & (1u << k)) list.erase(*slot[k]);
+    switch (rule->then) {
+      case Then::Stay: break;
+      case Then::ToB: a = b; break;
+      case Then::AfterA: a = after[0]; break;
+      case Then::AfterB: a = after[1]; break;
+      case Then::AfterC: a = after[2]; break;
+    }
+  }
+  return count;
+}
+
+bool optimizerDisabled() {
+  static const bool disabled = [] {
+    const char* setting = std::getenv("VORN_NO_OPTIMIZE");
+    return setting != nullptr && std::string(setting) == "1";
+  }();
+  return disabled;
+}
+
+}  // namespace
+
+int pairPass(CodeList& list) { return runPass(list, kPairRules); }
+int tripletPass(CodeList& list) { return runPass(list, kTripletRules); }
+int quadrupletPass(CodeList& list) { return runPass(list, kQuadrupletRules); }
+
+void purgeDeleted(CodeList& list) {
+  for (Position p = list.begin(); p != list.end();) p = p->is(op::Deleted) ? list.erase(p) : std::next(p);
+}
+
+void markRange(CodeList& list, Position from, Position to) {
+  for (Position p = from; p != list.end(); ++p) {
+    const bool last = p == to;
+    if (p == from || p->isLive() || p->is(op::TouchStack)) mark(p);
+    if (last) break;
+  }
+}
+
+bool findForward(CodeList& list, Position& position, int32_t opcode, const std::string& text) {
+  for (; position != list.end(); list.nextLive(position))
+    if (position->opcode == opcode && position->text == text) return true;
+  return false;
+}
+
+void optimize(CodeList& list) {
+  if (optimizerDisabled()) return;
+  for (;;) {
+    int count = pairPass(list);
+    count += tripletPass(list);
+    count += quadrupletPass(list);
+    purgeDeleted(list);
+    if (count == 0) break;
+  }
+}
+
+}  // namespace vorn
