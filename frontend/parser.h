@@ -106,7 +106,7 @@ class Parser {
   void initializeFromExpression(const Centity& variable, ExprPtr expression);
   Message fitInitializer(Initializer& record, const Ctype& t);
 
-  // Declarations (semantic/declaration_parser.cpp, semantic/aggregate_specifiers.cpp).
+  // Declarations (semantic/declaration_parser.cpp, semantic/aggregate_declarations.cpp).
   bool parseDeclaration(int declKind);
   bool parseTypeSpecifier(Ctype& result);
   struct Declarator {
