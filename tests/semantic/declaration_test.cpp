@@ -6,41 +6,12 @@
 #include <sstream>
 
 #include "driver/compiler_driver.h"
+#include "tests/semantic/declaring.h"
 
 namespace vorn {
 namespace {
 
-// A parser reading the given text, at file level or (block) inside a function f whose
-// scope is open, declaring into a table of its own.
-struct Declaring {
-  CompilerDriver owner;
-  std::istringstream input;
-  Scanner scanner;
-  SymbolTable table;
-  Parser parser;
-
-  explicit Declaring(const std::string& text, bool inFunction = false) : input(text) {
-    scanner.attach(input, owner);
-    table.enterScope();
-    parser.attach(scanner, table);
-    if (inFunction) {
-      parser.functionContext.function =
-          Centity::make("f", entityGlobal, -1, Ctype::derive(kindFunction, Ctype::make(kindVoid)));
-      table.enterScope();
-    }
-  }
-  // Every declaration of the text; the messages written meanwhile.
-  std::string declareAll(int kind = declFile) {
-    ::testing::internal::CaptureStderr();
-    for (;;) {
-      scanner.skipBlanks();
-      if (scanner.peek() == SourceReader::EndOfInput) break;
-      if (!parser.parseDeclaration(kind)) scanner.skipPast('\n');
-    }
-    return ::testing::internal::GetCapturedStderr();
-  }
-  Centity find(const std::string& name) const { return table.lookup(name, 0); }
-};
+using testing::Declaring;
 
 TEST(Declarations, DeclaratorsBuildTheirTypes) {
   struct Row {

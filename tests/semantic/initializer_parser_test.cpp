@@ -6,9 +6,12 @@
 #include <sstream>
 
 #include "driver/compiler_driver.h"
+#include "tests/semantic/declaring.h"
 
 namespace vorn {
 namespace {
+
+using testing::Declaring;
 
 std::string joined(const std::vector<std::string>& items) {
   std::string text;
@@ -16,43 +19,6 @@ std::string joined(const std::vector<std::string>& items) {
   return text;
 }
 
-// A parser reading the given text at file level, or inside a function f whose scope is
-// open and whose code goes to a list of its own. String literals are named "#_0",
-// "#_1", ... in the order they are made.
-struct Declaring {
-  CompilerDriver owner;
-  std::istringstream input;
-  Scanner scanner;
-  SymbolTable table;
-  Parser parser;
-
-  explicit Declaring(const std::string& text, bool inFunction = false) : input(text) {
-    driver().literalCounter = 0;
-    scanner.attach(input, owner);
-    table.enterScope();
-    parser.attach(scanner, table);
-    if (inFunction) {
-      parser.functionContext.function =
-          Centity::make("f", entityGlobal, -1, Ctype::derive(kindFunction, Ctype::make(kindVoid)));
-      table.enterScope();
-      driver().codeList = std::make_unique<CodeList>(table);
-    }
-  }
-  ~Declaring() {
-    if (parser.functionContext.function) driver().codeList.reset();  // it refers to our table
-  }
-  // Every declaration of the text; the messages written meanwhile.
-  std::string declareAll(int kind = declFile) {
-    ::testing::internal::CaptureStderr();
-    for (;;) {
-      scanner.skipBlanks();
-      if (scanner.peek() == SourceReader::EndOfInput) break;
-      if (!parser.parseDeclaration(kind)) scanner.skipPast('\n');
-    }
-    return ::testing::internal::GetCapturedStderr();
-  }
-  Centity find(const std::string& name) const { return table.lookup(name, 0); }
-};
 
 TEST(InitializerParser, ImagesOfFileLevelData) {
   struct Row {
