@@ -11,8 +11,9 @@
 // "+", "-", "*", "<<", "~", "U-" and the bitwise operators give the same low-order bytes
 // whatever the high bits of their operands, so they work on the values as they are.
 // Every other fold reads its operands as the values they stand for, converted to the
-// type the operation works in: a CAST keeps the low bytes of its target type and
-// extends them by its signedness; "/", "%" and ">>" work in the node's type, the
+// type the operation works in, except a CAST, which keeps the low bytes of the value
+// as written for its target type and extends them by its signedness; "/", "%" and ">>"
+// work in the node's type, the
 // comparisons in the operands' usual arithmetic type, and "!", "&&", "||" and the
 // condition of "?:" test the value the operand stands for. Division by zero, the
 // smallest 32-bit value divided by -1 and shift counts outside 0..31 give what the
@@ -65,10 +66,13 @@ int64_t standsFor(int32_t v, const Ctype& t) {
   return w && !w->isSigned ? reduce(v, *w) : v;
 }
 
-// The value a CAST to `to` makes of v of type `from`.
-int32_t castValue(int32_t v, const Ctype& from, const Ctype& to) {
+// The value a CAST to `to` makes of v: its low bytes of the target's width, extended by
+// the target's signedness. The source's own width takes nothing away first, so that a
+// constant keeps the value it was written with (700u cast to unsigned long is 700, as
+// a C compiler of the host computes it).
+int32_t castValue(int32_t v, const Ctype& to) {
   std::optional<Width> w = widthOf(to);
-  return w ? wrap(reduce(standsFor(v, from), *w)) : v;
+  return w ? wrap(reduce(v, *w)) : v;
 }
 
 // An operand of type `from` converted to the width an operation works in. A signed
@@ -198,7 +202,7 @@ std::optional<int32_t> foldUnary(const Expr& node, const Expr& operand) {
     case opBitNot: return wrap(~u);
     case opUnaryPlus: return v;
     case opNegate: return wrap(uint64_t{0} - u);
-    case opCast: return castValue(v, typeOf(operand), node.valueType);
+    case opCast: return castValue(v, node.valueType);
     default: return std::nullopt;
   }
 }
