@@ -34,6 +34,10 @@ Message ReturnInstr::check() {
     return std::nullopt;
   }
   if (!result) return "\"return\" with no value, in a function returning non-void.";
+  // A returned value travels in R, 32 bytes from R0 on: more would overwrite the RAM
+  // after it.
+  if (returnType->sizeInBytes() > 32)
+    return "A function may return at most 32 bytes: return a pointer to the structure instead.";
   if (Message m = computeTypes(*result)) return m;
   const Ctype valueType = result->valueType;
   if (needsCast(returnType, valueType, *result))

@@ -65,6 +65,9 @@ TEST_F(StatementCompile, DiagnosticsWithFileAndLine) {
       {"struct two { char a, b; };\nstruct two make(void);\nchar r;\nvoid f(void) { r = make().a; }\n",
        "prog.c:4: error: Member 'a' of a structure returned by a call: store the structure in a variable first.\n"
        "1 error.\n", 1},
+      {"struct big { long32 w[9]; } b;\nstruct big get(void) { return b; }\n",
+       "prog.c:2: error: A function may return at most 32 bytes: return a pointer to the structure instead.\n"
+       "1 error.\n", 1},
       {"int n; int m = n;\n",
        "prog.c:1: error: Initializers for global or static entities must be constant expressions GRR\n1 error.\n", 1},
       {"void f(char c) {\n  switch (c) { case c: ; }\n}\n",

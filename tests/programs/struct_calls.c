@@ -1,7 +1,8 @@
-/* Structures passed and returned by value: 2-, 5-, 13- and 32-byte results (32 is the most
-   a result may take), 3- and 40-byte arguments beside scalars, a callee changing its copy
-   without touching the caller's, and a returned structure stored to a global, a local and
-   through a pointer. */
+/* Structures passed and returned by value: 1-, 2-, 3-, 4-, 5-, 13- and 32-byte results (32
+   is the most a result may take), 1- to 5- and 40-byte arguments beside scalars, a callee
+   changing its copy without touching the caller's, a call through a pointer to a function
+   returning a structure, and a returned structure stored to a global, a local and through
+   a pointer. */
 #include "vorn_test.h"
 
 struct pair { u8 lo; u8 hi; };
@@ -10,6 +11,9 @@ struct thirteen { s16 a; s16 b; u8 c; u32 d; u32 e; };
 struct thirtytwo { u32 w[8]; };
 struct forty { u8 bytes[40]; };
 struct small_tail { s8 a; s16 b; };
+struct one { u8 a; };
+struct three { u8 a; s16 b; };
+struct four { u32 a; };
 
 struct pair g_pair;
 struct five g_five;
@@ -18,7 +22,9 @@ struct thirtytwo g_big;
 struct forty g_forty;
 u8 pair_lo, pair_hi, five_tag, forty_untouched;
 u32 five_value, big_sum, big_first, forty_sum;
-s16 thirteen_ab, mixed;
+s16 thirteen_ab, mixed, small_three, through_pointer;
+u8 small_one;
+u32 small_four;
 u8 thirteen_c;
 u32 thirteen_de;
 
@@ -80,7 +86,34 @@ struct pair swap(struct pair p) {
   return p;
 }
 
+struct one make_one(u8 v) {
+  struct one t;
+  t.a = v;
+  return t;
+}
+
+struct three add_one(struct one a, struct three b) {
+  b.b = b.b + a.a;
+  return b;
+}
+
+struct four shifted(struct four x, u8 k) {
+  x.a <<= k;
+  return x;
+}
+
+struct five mirror(struct five x) {
+  struct five y;
+  y = x;
+  y.tag = ~x.tag;
+  return y;
+}
+
 void main(void) {
+  struct one o;
+  struct three t3;
+  struct four f4;
+  struct five (*via)(struct five);
   u8 i;
   struct thirteen local;
   struct thirtytwo* pb;
@@ -106,12 +139,25 @@ void main(void) {
   forty_untouched = g_forty.bytes[20];
   st.a = -7; st.b = 1000;
   mixed = use_small(st, 5);
+  o = make_one(200);
+  small_one = o.a;
+  t3.a = 1;
+  t3.b = -300;
+  t3 = add_one(o, t3);
+  small_three = t3.b + t3.a;
+  f4.a = 0x01020304;
+  f4 = shifted(f4, 4);
+  small_four = f4.a;
+  via = mirror;
+  g_five = via(g_five);
+  through_pointer = g_five.tag + (s16)(g_five.value >> 20);
 }
 
 #ifdef HOST
 void report(void) {
   REPORT(pair_lo); REPORT(pair_hi); REPORT(five_tag); REPORT(five_value); REPORT(thirteen_ab);
   REPORT(thirteen_c); REPORT(thirteen_de); REPORT(big_sum); REPORT(big_first); REPORT(forty_sum);
-  REPORT(forty_untouched); REPORT(mixed);
+  REPORT(forty_untouched); REPORT(mixed); REPORT(small_one); REPORT(small_three);
+  REPORT(small_four); REPORT(through_pointer);
 }
 #endif
