@@ -9,6 +9,7 @@
 #include "amc/lowering.h"
 #include "driver/compiler_driver.h"
 #include "semantic/expression_check.h"
+#include "tests/support/declaring.h"
 
 namespace vorn {
 namespace {
@@ -25,25 +26,12 @@ constexpr char kDeclarations[] =
 // The declarations above in a table of their own, and expressions parsed over them and
 // checked as a statement checks them.
 struct Trees {
-  Trees() : declarations(kDeclarations) {
-    declarationScanner.attach(declarations, owner);
-    table.enterScope();
-    parser.attach(declarationScanner, table);
-    for (;;) {
-      declarationScanner.skipBlanks();
-      if (declarationScanner.peek() == SourceReader::EndOfInput) break;
-      if (!parser.parseDeclaration(declFile)) ADD_FAILURE() << "the declarations";
-    }
-  }
+  Trees() { text.declareMore(kDeclarations); }
 
   // The checked tree of the text under `wrap` ("Keep" as a returned value has it, or
   // "Test" as a condition has it).
-  ExprPtr checked(const std::string& text, int32_t wrap) {
-    input.str(text);
-    input.clear();
-    scanner.attach(input, owner);
-    parser.attach(scanner, table);
-    ExprPtr tree = parser.parseExpression();
+  ExprPtr checked(const std::string& source, int32_t wrap) {
+    ExprPtr tree = text.expression(source);
     if (!tree) {
       ADD_FAILURE() << "not parsed";
       return nullptr;
@@ -54,13 +42,8 @@ struct Trees {
     return tree;
   }
 
-  CompilerDriver owner;
-  std::istringstream declarations;
-  Scanner declarationScanner;
-  std::istringstream input;
-  Scanner scanner;
-  SymbolTable table;
-  Parser parser;
+  testing::Declaring text;
+  SymbolTable& table = text.table;
 };
 
 // Each instruction's dump, one per line; labels are counted from 0 in function f.

@@ -7,6 +7,7 @@
 
 #include "driver/compiler_driver.h"
 #include "semantic/expression_check.h"
+#include "tests/support/declaring.h"
 
 namespace vorn {
 namespace {
@@ -23,38 +24,19 @@ constexpr char kDeclarations[] =
 // The declarations above in a table of their own, and a parser for one expression
 // over them.
 struct Checking {
-  CompilerDriver owner;
-  std::istringstream declarations{kDeclarations};
-  Scanner declarationScanner;
-  std::istringstream input;
-  Scanner scanner;
-  SymbolTable table;
-  Parser parser;
-
-  Checking() {
-    declarationScanner.attach(declarations, owner);
-    table.enterScope();
-    parser.attach(declarationScanner, table);
-    ::testing::internal::CaptureStderr();
-    for (;;) {
-      declarationScanner.skipBlanks();
-      if (declarationScanner.peek() == SourceReader::EndOfInput) break;
-      if (!parser.parseDeclaration(declFile)) declarationScanner.skipPast('\n');
-    }
-    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "") << "the declarations";
-  }
+  Checking() { text.declareMore(kDeclarations); }
   // The tree of the text, wrapped in `wrap` (a statement's "Test" or "Keep") unless it
   // is opTerminal.
-  ExprPtr parse(const std::string& text, int32_t wrap = opTerminal) {
-    input.str(text);
-    scanner.attach(input, owner);
-    parser.attach(scanner, table);
-    ExprPtr tree = parser.parseExpression();
-    EXPECT_TRUE(tree) << text;
+  ExprPtr parse(const std::string& source, int32_t wrap = opTerminal) {
+    ExprPtr tree = text.expression(source);
+    EXPECT_TRUE(tree) << source;
     if (tree && wrap != opTerminal) tree = Expr::makeUnary(wrap, std::move(tree));
     return tree;
   }
   ExprPtr leaf(const std::string& name) const { return Expr::makeLeaf(table.lookup(name, 0)); }
+
+  testing::Declaring text;
+  SymbolTable& table = text.table;
 };
 
 TEST(ExpressionCheck, MessagesOfTheSequence) {

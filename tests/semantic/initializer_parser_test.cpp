@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "driver/compiler_driver.h"
-#include "tests/semantic/declaring.h"
+#include "tests/support/declaring.h"
 
 namespace vorn {
 namespace {

@@ -10,6 +10,7 @@
 #include "codegen/function_context.h"
 #include "driver/compiler_driver.h"
 #include "statements/instruction.h"
+#include "tests/support/declaring.h"
 
 namespace vorn {
 namespace {
@@ -23,14 +24,7 @@ constexpr char kDeclarations[] =
 // function's name, the first of them taken as the exit label.
 struct Function {
   explicit Function(const std::string& function = "fi") {
-    declarationScanner.attach(declarations, owner);
-    table.enterScope();
-    parser.attach(declarationScanner, table);
-    for (;;) {
-      declarationScanner.skipBlanks();
-      if (declarationScanner.peek() == SourceReader::EndOfInput) break;
-      if (!parser.parseDeclaration(declFile)) ADD_FAILURE() << "the declarations";
-    }
+    text.declareMore(kDeclarations);
     driver().codeList = std::make_unique<CodeList>(table);
     driver().moduleBaseName = "my-prog";
     driver().setCurrentFunctionName(function);
@@ -45,13 +39,9 @@ struct Function {
     context.reset();
   }
 
-  ExprPtr expr(const std::string& text) {
-    input.str(text);
-    input.clear();
-    scanner.attach(input, owner);
-    parser.attach(scanner, table);
-    ExprPtr tree = parser.parseExpression();
-    EXPECT_TRUE(tree) << text;
+  ExprPtr expr(const std::string& source) {
+    ExprPtr tree = text.expression(source);
+    EXPECT_TRUE(tree) << source;
     return tree;
   }
   // A body whose code is the one instruction "PutAsm <text>".
@@ -70,13 +60,8 @@ struct Function {
     return out.str();
   }
 
-  CompilerDriver owner;
-  std::istringstream declarations{kDeclarations};
-  Scanner declarationScanner;
-  std::istringstream input;
-  Scanner scanner;
-  SymbolTable table;
-  Parser parser;
+  testing::Declaring text;
+  SymbolTable& table = text.table;
   FunctionContext& context = driver().parser.functionContext;
 };
 
