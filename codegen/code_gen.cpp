@@ -4,6 +4,7 @@
 
 #include "amc/code_list.h"
 #include "codegen/function_context.h"
+#include "codegen/interrupt_context.h"
 #include "codegen/selection.h"
 #include "driver/compiler_driver.h"
 #include "driver/helpers.h"
@@ -13,7 +14,7 @@ namespace vorn {
 namespace {
 
 // Up to this many bytes the stack is moved one PREINC0/POSTDEC0 step at a time; more
-// take the eight-instruction section that adds to FSR0 with interrupts off.
+// take the section that adds to FSR0 with the global interrupt enables off.
 constexpr long kSingleStepLimit = 9;
 
 // Interrupt context of an __interrupt__ function, saved on the software stack in this
@@ -61,6 +62,7 @@ CodeGen::CodeGen(std::ostream& out, SymbolTable& symbols) : out_(&out), symbols_
 
 void CodeGen::reset(std::ostream& out) {
   out_ = &out;
+  handlerOut_ = nullptr;
   stackDepth = 0;
   wKnown = false;
   firstSfr = 0xF80;
@@ -244,6 +246,11 @@ void CodeGen::storeConstNamed(long v, const std::string& name, bool accessible) 
 
 namespace {
 
+// Where a non-interruptible section keeps INTCON while the global enables are off.
+// RTL_TMP is free between runtime calls; an interrupt function whose code names this
+// byte saves it.
+constexpr const char* kKeptEnables = "RTL_TMP+7";
+
 void adjustStack(CodeGen& g, long n, const StackStep& step) {
   if (n <= 0) return;
   if (n <= kSingleStepLimit) {
@@ -251,16 +258,21 @@ void adjustStack(CodeGen& g, long n, const StackStep& step) {
     return;
   }
   // Two instructions change FSR0: an interrupt between them would push onto a
-  // half-moved stack pointer. Bits 7 and 6 of INTCON are the global enables;
-  // IT_MASK holds the ones to set again.
+  // half-moved stack pointer. Bits 7 and 6 of INTCON are the global enables; the
+  // section sets again those that were on, and in an ordinary function also those of
+  // IT_MASK. An interrupt function leaves IT_MASK out: it would let its own priority
+  // in again.
   g.emitLine(step.openSection);
+  g.emitInstruction(std::string("movff INTCON,") + kKeptEnables);
   g.loadW(0x3F, true);
   g.emitInstruction("andwf INTCON,F,0");
   g.loadW(n);
   g.emitInstruction(step.lowWord);
   g.loadW(n >> 8);
   g.emitInstruction(step.highWord);
-  g.emitInstruction("movf IT_MASK,W,0");
+  g.emitInstruction(std::string("movf ") + kKeptEnables + ",W,0");
+  g.emitInstruction("andlw 0xc0");
+  if (!g.inInterruptFunction()) g.emitInstruction("iorwf IT_MASK,W,0");
   g.wKnown = false;
   g.emitInstruction("iorwf INTCON,F,0");
   g.emitLine("; --- end of non interruptible section");
@@ -283,6 +295,8 @@ void CodeGen::dropTemporaries(long n) {
 
 void CodeGen::translate(const CodeList& list) {
   for (const AbstractInstr& instr : list) translateInstruction(instr);
+  // A list that ends inside an interrupt function still writes what it translated.
+  if (inInterruptFunction()) finishInterruptFunction();
 }
 
 void CodeGen::translateInstruction(const AbstractInstr& instr) {
@@ -349,6 +363,7 @@ void CodeGen::reportUnbalancedStack(const char* where) {
 // in that order, before any code of the body.
 void CodeGen::enterFunction(const AbstractInstr& instr) {
   const Centity& function = instr.operand1;
+  if (inInterruptFunction()) finishInterruptFunction();
   wKnown = false;
   frameTooLarge_ = false;
   const bool unbalanced = stackDepth != 0;
@@ -368,10 +383,26 @@ void CodeGen::enterFunction(const AbstractInstr& instr) {
   if (hasInterruptType(function)) {
     emitComment("retfie 1 is buggy for some device (see errata docs), ");
     emitComment("so I prefer to save context in software data stack");
-    // Not counted in stackDepth: the frame of the handler starts above them.
-    for (const char* line : kSaveContext) emitInstruction(line);
+    // The saves are written at the exit, before the body held back until then.
+    handlerOut_ = out_;
+    handlerBody_.str("");
+    out_ = &handlerBody_;
   }
   reserveStack(instr.value);
+}
+
+// Not counted in stackDepth: the frame of the handler starts above the saved bytes.
+void CodeGen::finishInterruptFunction() {
+  const std::string body = handlerBody_.str();
+  out_ = handlerOut_;
+  handlerOut_ = nullptr;
+  handlerBody_.str("");
+  const std::vector<std::string> saves = interruptSaves(body);
+  for (const char* line : kSaveContext) emitInstruction(line);
+  for (const std::string& name : saves) emitInstruction("movff " + name + ",PREINC0");
+  *out_ << body;
+  for (auto it = saves.rbegin(); it != saves.rend(); ++it) emitInstruction("movff POSTDEC0," + *it);
+  for (const char* line : kRestoreContext) emitInstruction(line);
 }
 
 // The exit label is reached by every return with whatever W it had, so the cache is
@@ -382,8 +413,8 @@ void CodeGen::exitFunction(const AbstractInstr& instr) {
   wKnown = false;
   releaseStack(instr.value);
   const bool interrupt = !function.isNull() && hasInterruptType(function);
-  if (interrupt) {
-    for (const char* line : kRestoreContext) emitInstruction(line);
+  if (interrupt && inInterruptFunction()) {
+    finishInterruptFunction();
     emitInstruction("retfie 0");
   } else {
     emitInstruction("return 0");

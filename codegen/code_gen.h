@@ -13,6 +13,7 @@
 #pragma once
 
 #include <ostream>
+#include <sstream>
 #include <string>
 
 #include "semantic/entity.h"
@@ -83,6 +84,8 @@ class CodeGen {
   void dropTemporaries(long n);
   // Reports the function as too large when a stack entity lies beyond PLUSW0's reach.
   void checkStackReach(long distance) const;
+  // The function being translated is an __interrupt__ function.
+  bool inInterruptFunction() const { return handlerOut_ != nullptr; }
 
  private:
   // One family of operations each; false when the operation is not theirs.
@@ -93,10 +96,16 @@ class CodeGen {
   void enterFunction(const AbstractInstr& instr);
   void exitFunction(const AbstractInstr& instr);
   void reportUnbalancedStack(const char* where);  // "entry" or "exit"
+  // Writes an interrupt function's saves, its buffered body and its restores.
+  void finishInterruptFunction();
   void emitSwitchDispatch(const std::string& prefix, const std::string& caseList);
 
   std::ostream* out_;
   SymbolTable& symbols_;
+  // The body of an interrupt function is held back until its exit: what it saves
+  // depends on the code it turns out to have.
+  std::ostream* handlerOut_ = nullptr;  // where the held-back function goes; null when none
+  std::ostringstream handlerBody_;
   FunctionContext* context_ = nullptr;
   mutable bool frameTooLarge_ = false;  // reported for the function being translated
 };

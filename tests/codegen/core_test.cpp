@@ -213,16 +213,17 @@ TEST(CodeGenCore, StackReserveAndRelease) {
 
   h.setW(kWUnknown);
   h.gen.reserveStack(10);
-  EXPECT_EQ(h.take(), asmText({">; ---  non interruptible section", "movlw 0x3f", "andwf INTCON,F,0",
+  EXPECT_EQ(h.take(), asmText({">; ---  non interruptible section", "movff INTCON,RTL_TMP+7", "movlw 0x3f", "andwf INTCON,F,0",
                                "movlw 10", "addwf FSR0L,F,0", "movlw 0",
-                               "addwfc FSR0H,F,0  ; reserve stack", "movf IT_MASK,W,0",
-                               "iorwf INTCON,F,0", ">; --- end of non interruptible section"}));
+                               "addwfc FSR0H,F,0  ; reserve stack", "movf RTL_TMP+7,W,0",
+                               "andlw 0xc0", "iorwf IT_MASK,W,0", "iorwf INTCON,F,0", ">; --- end of non interruptible section"}));
   EXPECT_EQ(h.wState(), kWUnknown);
   h.setW(0x3F);  // the cache still serves the mask
   h.gen.releaseStack(300);
-  EXPECT_EQ(h.take(), asmText({">; --- non interruptible section", "andwf INTCON,F,0", "movlw 44",
+  EXPECT_EQ(h.take(), asmText({">; --- non interruptible section", "movff INTCON,RTL_TMP+7", "andwf INTCON,F,0",
+                               "movlw 44",
                                "subwf FSR0L,F,0", "movlw 1", "subwfb FSR0H,F,0 ; clean stack ",
-                               "movf IT_MASK,W,0", "iorwf INTCON,F,0",
+                               "movf RTL_TMP+7,W,0", "andlw 0xc0", "iorwf IT_MASK,W,0", "iorwf INTCON,F,0",
                                ">; --- end of non interruptible section"}));
   EXPECT_EQ(h.gen.stackDepth, 0) << "frame adjustments are not temporaries";
 }

@@ -107,6 +107,41 @@ TEST(CodeGenModule, FixedAddressFunctionIsFramedByOrigins) {
                      ">L18_boot_0", "return 0", "org _OLD_ORG", ">;<-> " + decl}));
 }
 
+// The saves follow the fixed context and the restores come before it, in reverse; a
+// section of the handler's own frame sets again only the enables that were on.
+TEST(CodeGenModule, InterruptFunctionSavesWhatItsCodeChanges) {
+  Harness h;
+  Centity isr = global("isr", functionType(kindInterruptFunction));
+  h.context.function = isr;
+  h.context.frameSize = 12;
+  const std::string text = translated(
+      h, {enter(isr, 12), sized(op::PushN, 1, h.ops.x), sized(op::MovNtoR, 1, h.ops.c), sized(op::MulN, 1),
+          sized(op::PopNto, 1, h.ops.x), leave(isr, 12, "L18_isr_0")});
+  const std::string saves = "\tmovwf PREINC0,0\n\tmovff RTL_TMP+7,PREINC0\n\tmovff PRODL,PREINC0\n"
+                            "\tmovff PRODH,PREINC0\n; ---  non interruptible section\n";
+  EXPECT_NE(text.find(saves), std::string::npos) << text;
+  const std::string restores = "\tmovff POSTDEC0,PRODH\n\tmovff POSTDEC0,PRODL\n\tmovff POSTDEC0,RTL_TMP+7\n"
+                               "\tmovf POSTDEC0,W,0\n";
+  EXPECT_NE(text.find(restores), std::string::npos) << text;
+  EXPECT_EQ(text.find("IT_MASK"), std::string::npos) << text;
+  EXPECT_NE(text.find("\tandlw 0xc0\n\tiorwf INTCON,F,0\n"), std::string::npos) << text;
+}
+
+TEST(CodeGenModule, InterruptFunctionThatCallsSavesEverything) {
+  Harness h;
+  Centity isr = global("isr", functionType(kindInterruptFunction));
+  Centity g = global("g", functionType());
+  h.context.function = isr;
+  h.context.frameSize = 0;
+  const std::string text =
+      translated(h, {enter(isr, 0), full(op::CallFunction, 0, g, 0, 0), leave(isr, 0, "L18_isr_0")});
+  EXPECT_NE(text.find("\tmovwf PREINC0,0\n\tmovff R0+0,PREINC0\n\tmovff R0+1,PREINC0\n"), std::string::npos);
+  EXPECT_NE(text.find("\tmovff RTL_TMP+7,PREINC0\n\tmovff PRODL,PREINC0\n"), std::string::npos);
+  EXPECT_NE(text.find("\tmovff PCLATU,PREINC0\n\tICALL C18_g\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\tmovff POSTDEC0,R0+0\n\tmovf POSTDEC0,W,0\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\tmovff POSTDEC0,BSR\n\tretfie 0\n"), std::string::npos) << text;
+}
+
 TEST(CodeGenModule, LargeFrameUsesTheNonInterruptibleSection) {
   Harness h;
   Centity f = global("f", functionType());
@@ -115,13 +150,13 @@ TEST(CodeGenModule, LargeFrameUsesTheNonInterruptibleSection) {
   const std::string text = translated(h, {enter(f, 10), leave(f, 10, "L18_f_0")});
   const std::string decl = f->declarationText();
   EXPECT_EQ(text, asmText({">", ">;<+C18_f> " + decl, ">C18_f", ">; ---  non interruptible section",
-                           "movlw 0x3f", "andwf INTCON,F,0", "movlw 10", "addwf FSR0L,F,0",
-                           "movlw 0", "addwfc FSR0H,F,0  ; reserve stack", "movf IT_MASK,W,0",
-                           "iorwf INTCON,F,0", ">; --- end of non interruptible section",
-                           ">L18_f_0", ">; --- non interruptible section", "movlw 0x3f",
-                           "andwf INTCON,F,0", "movlw 10", "subwf FSR0L,F,0", "movlw 0",
-                           "subwfb FSR0H,F,0 ; clean stack ", "movf IT_MASK,W,0",
-                           "iorwf INTCON,F,0", ">; --- end of non interruptible section",
+                           "movff INTCON,RTL_TMP+7", "movlw 0x3f", "andwf INTCON,F,0", "movlw 10", "addwf FSR0L,F,0",
+                           "movlw 0", "addwfc FSR0H,F,0  ; reserve stack", "movf RTL_TMP+7,W,0",
+                           "andlw 0xc0", "iorwf IT_MASK,W,0", "iorwf INTCON,F,0", ">; --- end of non interruptible section",
+                           ">L18_f_0", ">; --- non interruptible section", "movff INTCON,RTL_TMP+7",
+                           "movlw 0x3f", "andwf INTCON,F,0", "movlw 10", "subwf FSR0L,F,0", "movlw 0",
+                           "subwfb FSR0H,F,0 ; clean stack ", "movf RTL_TMP+7,W,0",
+                           "andlw 0xc0", "iorwf IT_MASK,W,0", "iorwf INTCON,F,0", ">; --- end of non interruptible section",
                            "return 0", ">;<-> " + decl}));
 }
 

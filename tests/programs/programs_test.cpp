@@ -135,6 +135,13 @@ const Program kInterruptPriorities{"interrupt_priorities.c",
                                    {{"low_seen", 1, 2},       // main waits for two of timer 1
                                     {"high_enough", 1, 1},    // timer 0 ran 16 to 18 times meanwhile
                                     {"sum_agrees", 1, 1}}};   // main's sum undisturbed
+const Program kInterruptEnables{"interrupt_enables.c",
+                                {{"usual_way", 1, 1},         // GIEH set in INTCON alone survives
+                                 {"usual_enables", 1, 0x80},  // the sections of a 12-byte frame
+                                 {"while_off", 1, 0},         // disabled stays disabled
+                                 {"off_enables", 1, 0},
+                                 {"by_mask", 1, 1},           // IT_MASK's bits are set as before
+                                 {"mask_enables", 1, 0x80}}};
 const Program kLayout{"layout.c",
                       {{"size_char", 1, 1}, {"size_int", 1, 1}, {"size_long", 1, 2},
                        {"size_long32", 1, 4}, {"size_pointer", 1, 2}, {"size_function_pointer", 1, 2},
@@ -172,7 +179,8 @@ std::vector<Program> programs() {
            "initializers.c",  "initialized_tables.c", "local_initializers.c", "unsigned_constants.c"})
     list.push_back(Program{file, {}});
   for (const Program& program :
-       {kFixedAddress, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kLayout, kDialect})
+       {kFixedAddress, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables, kLayout,
+        kDialect})
     list.push_back(program);
   return list;
 }

@@ -7,41 +7,19 @@
 #include <string>
 #include <vector>
 
+#include "tests/programs/program_run.h"
 #include "tests/support/testing.h"
 #include "tools/sim/simulator.h"
 
 namespace vorn {
 namespace {
 
-const std::string kSource = std::string(VORN_SOURCE_DIR) + "/tests/programs";
-
-bool toolsPresent() { return testing::onPath("gpasm") && testing::onPath("gpsim") && testing::onPath("cpp"); }
-
 // Compiles, links, assembles and runs prog.c of dir; the compile without the optimiser
 // when asked.
 sim::Run build(const std::string& dir, bool optimized) {
-  std::vector<std::string> compile = {"-I", kSource, "-p", "p18f452", "prog.c"};
-  testing::Run compiled = optimized ? testing::runVorn(compile, dir) : [&] {
-    std::vector<std::string> argv = {"env", "VORN_NO_OPTIMIZE=1", testing::vornPath()};
-    argv.insert(argv.end(), compile.begin(), compile.end());
-    return testing::runCommand(argv, dir);
-  }();
-  sim::Run failed;
-  if (compiled.status != 0) {
-    failed.error = "compile: " + compiled.err;
-    return failed;
-  }
-  testing::Run linked = testing::runVorn({"-p", "p18f452", "-o", "prog.asm", "prog.slb"}, dir);
-  testing::Run assembled = testing::runVorn({"-a", "-p", "p18f452", "prog.asm"}, dir);
-  if (linked.status != 0 || assembled.status != 0) {
-    failed.error = "link or assemble: " + linked.err + assembled.err + assembled.out;
-    return failed;
-  }
-  sim::Options options;
-  options.until = "__halt";
-  options.cycleLimit = 5000000;
-  options.fills.push_back({0x000, 0x600, 0xa5});
-  return sim::simulate(dir + "/prog.cod", options);
+  testing::ProgramSettings settings;
+  if (!optimized) settings.environment.push_back("VORN_NO_OPTIMIZE=1");
+  return testing::runProgram(dir, settings).run;
 }
 
 sim::Run buildText(const std::string& label, const std::string& text, bool optimized) {
@@ -59,9 +37,9 @@ std::vector<std::string> reported(const std::string& text) {
 }
 
 TEST(Unoptimized, ProgramsComputeTheSameWithAndWithoutTheOptimizer) {
-  if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
+  if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
   for (const char* file : {"statements.c", "logic.c", "pointers.c", "compare.c"}) {
-    const std::string text = testing::readFile(kSource + "/" + file);
+    const std::string text = testing::readFile(testing::programSource() + "/" + file);
     const sim::Run optimized = buildText("optimized", text, true);
     const sim::Run plain = buildText("unoptimized", text, false);
     ASSERT_TRUE(optimized.ok()) << file << ": " << optimized.error;
@@ -107,7 +85,7 @@ void main(void) {
 )";
 
 TEST(Unoptimized, RewriteCasesComputeTheirValues) {
-  if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
+  if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
   struct Expected {
     const char* name;
     uint64_t value;
