@@ -47,7 +47,15 @@ Message CompilerDriver::parseArguments(int argc, const char* const* argv) {
       if (linker.deviceName.compare(0, 3, "p18") != 0)
         return std::string("Bad device name (this compiler generates code for pic18 devices only)");
       Region page = findRegion(linker.deviceName, "page");
-      if (page.found) programMemorySize = static_cast<int>(page.end - page.start + 1);
+      if (page.found) {
+        programMemorySize = static_cast<int>(page.end - page.start + 1);
+      } else {
+        // The run goes on, but the user should know that the memory check cannot hold.
+        std::cerr << "Warning: no linker script for device " << linker.deviceName << " ("
+                  << deviceScriptPath(linker.deviceName) << "): its program memory is not checked (only the "
+                  << programMemorySize << "-byte default is); " << lkrDirectory() << pathSeparator()
+                  << "devices.txt lists the devices with a script\n";
+      }
     } else if (arg == "-I") {
       if (!hasNext) return std::string("Missing include path");
       for (const std::string& piece : splitList(argv[++i], ',')) includePaths.push_back(piece);

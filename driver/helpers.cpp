@@ -140,9 +140,13 @@ Region findRegionInFile(const std::string& path, const std::string& regionName) 
   return region;
 }
 
-Region findRegion(const std::string& deviceName, const std::string& regionName) {
+std::string deviceScriptPath(const std::string& deviceName) {
   std::string device = deviceName.empty() ? deviceName : deviceName.substr(1);
-  return findRegionInFile(lkrDirectory() + pathSeparator() + device + ".lkr", regionName);
+  return lkrDirectory() + pathSeparator() + device + ".lkr";
+}
+
+Region findRegion(const std::string& deviceName, const std::string& regionName) {
+  return findRegionInFile(deviceScriptPath(deviceName), regionName);
 }
 
 }  // namespace vorn

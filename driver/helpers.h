@@ -52,6 +52,8 @@ struct Region {
 // Reads lkrDirectory()/<device without its first letter>.lkr for the line
 // "<word> NAME=<region> START=0x.. END=0x..".
 Region findRegion(const std::string& deviceName, const std::string& regionName);
+// The linker script findRegion reads for a device.
+std::string deviceScriptPath(const std::string& deviceName);
 // The same scan over one already-opened script; exposed for tests.
 Region findRegionInFile(const std::string& path, const std::string& regionName);
 

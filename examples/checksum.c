@@ -1,5 +1,5 @@
 /* A Fletcher-16 checksum over a table of bytes, as a boot loader checks a block. */
-#pragma _CONFIG2H 0x00
+#pragma _CONFIG2H _WDT_OFF_2H      /* gputils' name of the option: the watchdog off */
 
 unsigned char block[] = {
     0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x07, 0x08,

@@ -1,5 +1,5 @@
 /* A state machine with a switch: counts the words and the digits of a text. */
-#pragma _CONFIG2H 0x00
+#pragma _CONFIG2H _WDT_OFF_2H      /* gputils' name of the option: the watchdog off */
 
 enum state { BETWEEN, IN_WORD, IN_NUMBER };
 

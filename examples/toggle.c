@@ -1,8 +1,7 @@
 /* Toggles pin RB0 of a PIC18F452 ten times and counts the rising edges it made. */
-#pragma _CONFIG2H 0x00
+#pragma _CONFIG2H _WDT_OFF_2H      /* gputils' name of the option: the watchdog off */
 
-unsigned char PORTB@0xF81;
-unsigned char TRISB@0xF93;
+#include <p18f452.h>
 
 unsigned char edges;
 
@@ -15,11 +14,11 @@ void pause(unsigned char n)
 void main(void)
 {
     unsigned char k;
-    TRISB = 0xFE;               /* RB0 drives, the other pins listen */
+    TRISB = ~TRISB0_MASK;       /* RB0 drives, the other pins listen */
     PORTB = 0;
     for (k = 0; k < 20U; k++) {
-        PORTB = PORTB ^ 0x01;
-        if (PORTB & 0x01)
+        PORTB = PORTB ^ RB0_MASK;
+        if (PORTB & RB0_MASK)
             edges++;
         pause(50U);
     }

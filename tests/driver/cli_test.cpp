@@ -75,6 +75,21 @@ TEST(Cli, CommandLineFaultsEndWithStatusOne) {
   EXPECT_EQ(testing::runCommand({"ls", "-A", dir}).out, "");  // nothing was written
 }
 
+// A device without a linker script: the run goes on, and says that the device's memory
+// is not what is checked.
+TEST(Cli, DeviceWithoutLinkerScriptWarns) {
+  const std::string dir = testing::makeScratchDir("no-script");
+  testing::writeFile(dir + "/x.c", "char c;\n");
+  testing::Run run = runVorn({"-p", "p18fxyz", "x.c"}, dir);
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "Warning: no linker script for device p18fxyz (" VORN_ROOT "/lkr/18fxyz.lkr): its program "
+                     "memory is not checked (only the 65536-byte default is); " VORN_ROOT
+                     "/lkr/devices.txt lists the devices with a script\n");
+  EXPECT_TRUE(testing::exists(dir + "/x.slb"));
+  run = runVorn({"-p", "p18f452", "x.c"}, dir);
+  EXPECT_EQ(run.err, "");
+}
+
 }  // namespace
 }  // namespace vorn
 
@@ -83,7 +98,7 @@ namespace {
 
 TEST(Cli, BuildTreeIsAnInstallation) {
   for (const char* path : {"bin/vorn", "lib/rtl.slb", "lib/vorn.prolog", "lkr/18f452.lkr",
-                           "lkr/18f1220.lkr", "include"}) {
+                           "lkr/18f1220.lkr", "lkr/devices.txt", "include", "include/p18f452.h"}) {
     SCOPED_TRACE(path);
     EXPECT_TRUE(testing::exists(testing::installPath(path)));
   }

@@ -142,6 +142,14 @@ const Program kInterruptEnables{"interrupt_enables.c",
                                  {"off_enables", 1, 0},
                                  {"by_mask", 1, 1},           // IT_MASK's bits are set as before
                                  {"mask_enables", 1, 0x80}}};
+const Program kDeviceHeader{"device_header.c",
+                            {{"port_read", 1, 0xa5},         // LATB set through its header name
+                             {"lat_read", 1, 0xa5},
+                             {"flag_before", 1, 0},
+                             {"flag_seen", 1, 1},            // TMR0IF_MASK, polled until set
+                             {"polls_enough", 1, 1},
+                             {"pair", 2, 0x1234},            // TMR1 as one 2-byte register
+                             {"config2h", 1, 0xfa}}};        // _WDT_OFF_2H & _WDTPS_32_2H
 const Program kLayout{"layout.c",
                       {{"size_char", 1, 1}, {"size_int", 1, 1}, {"size_long", 1, 2},
                        {"size_long32", 1, 4}, {"size_pointer", 1, 2}, {"size_function_pointer", 1, 2},
@@ -179,8 +187,8 @@ std::vector<Program> programs() {
            "initializers.c",  "initialized_tables.c", "local_initializers.c", "unsigned_constants.c"})
     list.push_back(Program{file, {}});
   for (const Program& program :
-       {kFixedAddress, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables, kLayout,
-        kDialect})
+       {kFixedAddress, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables, kDeviceHeader,
+        kLayout, kDialect})
     list.push_back(program);
   return list;
 }

@@ -1,0 +1,90 @@
+// The installed device headers: every one compiles with vorn, and a header costs a
+// program nothing it does not use.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/testing.h"
+
+namespace vorn {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> installedDevices() {
+  std::vector<std::string> devices;
+  for (const auto& entry : fs::directory_iterator(testing::installPath("include"))) {
+    const std::string file = entry.path().filename().string();
+    if (file.rfind("p18", 0) == 0 && entry.path().extension() == ".h") devices.push_back(entry.path().stem().string());
+  }
+  std::sort(devices.begin(), devices.end());
+  return devices;
+}
+
+// The devices of lkr/devices.txt (after its heading line).
+std::vector<std::string> listedDevices() {
+  std::istringstream lines(testing::readFile(testing::installPath("lkr/devices.txt")));
+  std::vector<std::string> devices;
+  std::string line;
+  std::getline(lines, line);
+  while (std::getline(lines, line)) devices.push_back(line.substr(0, line.find(' ')));
+  return devices;
+}
+
+TEST(DeviceHeaders, EveryHeaderCompiles) {
+  if (!testing::onPath("cpp")) GTEST_SKIP() << "needs cpp";
+  const std::vector<std::string> devices = installedDevices();
+  ASSERT_GE(devices.size(), 150u);
+  EXPECT_EQ(devices, listedDevices()) << "a header for every device with a linker script";
+  const std::string dir = testing::makeScratchDir("headers");
+  std::vector<std::string> failures;
+  for (const std::string& device : devices) {
+    testing::writeFile(dir + "/prog.c", "#include <" + device + ".h>\nvoid main(void) { PORTB = 0; }\n");
+    const testing::Run run = testing::runVorn({"-p", device, "prog.c"}, dir);
+    if (run.status != 0 || !run.err.empty()) failures.push_back(device + ": " + run.err);
+  }
+  EXPECT_TRUE(failures.empty()) << failures.size() << " headers fail, the first: " << failures.front();
+}
+
+// A program that includes a header and uses three of its registers assembles to the same
+// image as one that declares the three by hand, from the same modules.
+TEST(DeviceHeaders, OnlyWhatTheProgramUsesIsLinked) {
+  if (!testing::onPath("cpp") || !testing::onPath("gpasm")) GTEST_SKIP() << "needs cpp and gpasm";
+  const std::string body =
+      "unsigned char seen;\n"
+      "void main(void) {\n  TRISB = 0;\n  LATB = 0x5a;\n  seen = PORTB;\n}\n";
+  const std::string declared = "unsigned char TRISB@0xf93;\nunsigned char LATB@0xf8a;\nunsigned char PORTB@0xf81;\n";
+  struct Built {
+    std::string hex;
+    std::multiset<std::string> lines;
+  };
+  auto build = [&](const std::string& label, const std::string& head) {
+    const std::string dir = testing::makeScratchDir(label);
+    testing::writeFile(dir + "/prog.c", head + body);
+    Built built;
+    const testing::Run compiled = testing::runVorn({"-p", "p18f452", "prog.c"}, dir);
+    EXPECT_EQ(compiled.status, 0) << compiled.err;
+    const testing::Run linked = testing::runVorn({"-p", "p18f452", "-o", "prog.asm", "prog.slb"}, dir);
+    EXPECT_EQ(linked.status, 0) << linked.err;
+    const testing::Run assembled = testing::runVorn({"-a", "-p", "p18f452", "prog.asm"}, dir);
+    EXPECT_EQ(assembled.status, 0) << assembled.err << assembled.out;
+    built.hex = testing::readFile(dir + "/prog.hex");
+    std::istringstream lines(testing::readFile(dir + "/prog.asm"));
+    for (std::string line; std::getline(lines, line);) built.lines.insert(line);
+    return built;
+  };
+  const Built withHeader = build("with-header", "#include <p18f452.h>\n");
+  const Built byHand = build("by-hand", declared);
+  EXPECT_FALSE(withHeader.hex.empty());
+  EXPECT_EQ(withHeader.hex, byHand.hex);
+  EXPECT_EQ(withHeader.lines, byHand.lines) << "the same modules, in another order at most";
+}
+
+}  // namespace
+}  // namespace vorn

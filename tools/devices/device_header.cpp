@@ -1,0 +1,123 @@
+#include "tools/devices/device_header.h"
+
+#include <cctype>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace vorn::devices {
+
+namespace {
+
+std::string hex(unsigned long value, int digits = 0) {
+  char buffer[32];
+  std::snprintf(buffer, sizeof buffer, "0x%0*lx", digits, value);
+  return buffer;
+}
+
+std::string padded(const std::string& text, std::size_t width) {
+  return text.size() >= width ? text + " " : text + std::string(width - text.size(), ' ');
+}
+
+std::string guardName(const std::string& device) {
+  std::string guard = "VORN_";
+  for (char c : device) guard += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return guard + "_H";
+}
+
+void writeRegisters(std::ostream& out, const Device& device) {
+  for (const Register& r : device.registers) {
+    const std::string type = r.size == 2 ? "unsigned long " : "unsigned char ";
+    out << type << r.name << "@" << hex(r.address) << ";";
+    if (r.size == 2) out << "  /* " << r.name << "L, " << r.name << "H */";
+    out << "\n";
+  }
+}
+
+// A bit name keeps its plain NAME_MASK when every register that lists it has it at the
+// same position; otherwise each register's is REGISTER_NAME_MASK.
+void writeBits(std::ostream& out, const Device& device) {
+  std::map<std::string, std::set<unsigned>> positions;
+  for (const Bit& b : device.bits) positions[b.name].insert(b.number);
+  std::map<std::string, unsigned> written;  // macro name -> mask
+  std::string section;
+  for (const Bit& b : device.bits) {
+    const std::string macro = (positions[b.name].size() == 1 ? b.name : b.registerName + "_" + b.name) + "_MASK";
+    const unsigned mask = 1u << b.number;
+    if (written.count(macro) != 0) continue;  // listed again, or by an alias register
+    written[macro] = mask;
+    if (b.registerName != section) {
+      section = b.registerName;
+      out << "/* " << section << " */\n";
+    }
+    out << "#define " << padded(macro, 24) << hex(mask, 2) << "\n";
+  }
+}
+
+bool endsWith(const std::string& text, const std::string& tail) {
+  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
+}
+
+void writeConfiguration(std::ostream& out, const Device& device) {
+  if (device.configWords.empty()) return;
+  out << "/* Configuration words. Give a word its options by name, combined with &:\n"
+         "     #pragma _CONFIG2H _WDT_OFF_2H & _WDTPS_128_2H\n"
+         "   The names are those of gputils' "
+      << device.name
+      << ".inc, which the assembler reads before the program.\n"
+         "   A program that gives any _CONFIG pragma leaves out vorn's default configuration\n"
+         "   (the watchdog timer off): words it does not give keep their erased value.\n";
+  for (const ConfigWord& word : device.configWords) {
+    // Each option is listed twice in the include file, with and without the word's
+    // suffix ("_1H"); the suffixed names are shown when there are any.
+    const std::string suffix = word.name.size() > 7 ? "_" + word.name.substr(7) : "";
+    bool anySuffixed = false;
+    for (const ConfigOption& o : word.options) anySuffixed = anySuffixed || (!suffix.empty() && endsWith(o.name, suffix));
+    out << "\n   " << word.name << "\n";
+    for (const ConfigOption& o : word.options) {
+      if (anySuffixed && !endsWith(o.name, suffix)) continue;
+      std::string description = o.description;
+      for (auto at = description.find("*/"); at != std::string::npos; at = description.find("*/")) description.replace(at, 2, "* /");
+      out << "     " << padded(o.name, 24) << hex(o.value, 2) << "  " << description << "\n";
+    }
+  }
+  out << "*/\n";
+}
+
+}  // namespace
+
+std::string headerText(const Device& device, const Memory& memory) {
+  std::ostringstream out;
+  out << "/* " << device.name << ".h: the special-function registers of the " << device.name
+      << ", their named bits as\n   masks and its configuration options; written by vorn's build from gputils' "
+      << device.name << ".inc.\n";
+  if (memory.found)
+    out << "   " << memory.programBytes << " bytes of program memory, " << memory.dataBytes << " bytes of RAM.\n";
+  out << "\n   A register pair (TMR1, ADRES, ...) is read low byte first, as the chip latches it;\n"
+         "   write a timer through its halves, high byte first (TMR1H, then TMR1L). */\n";
+  const std::string guard = guardName(device.name);
+  out << "#ifndef " << guard << "\n#define " << guard << "\n\n";
+  if (memory.found && memory.firstAccessSfr != 0xF80) {
+    out << "/* The access bank holds the special registers from " << hex(memory.firstAccessSfr)
+        << " on (and RAM below " << hex(memory.firstAccessSfr - 0xF00) << "). */\n"
+        << "#pragma firstsfr " << hex(memory.firstAccessSfr) << "\n\n";
+  }
+  writeRegisters(out, device);
+  out << "\n";
+  writeBits(out, device);
+  out << "\n";
+  writeConfiguration(out, device);
+  out << "\n#endif\n";
+  return out.str();
+}
+
+std::string deviceListHeading() { return "device          program   data\n"; }
+
+std::string deviceListLine(const std::string& name, const Memory& memory) {
+  char line[96];
+  std::snprintf(line, sizeof line, "%-14s %8lu %6lu\n", name.c_str(), memory.programBytes, memory.dataBytes);
+  return line;
+}
+
+}  // namespace vorn::devices
