@@ -392,15 +392,20 @@ void CodeGen::enterFunction(const AbstractInstr& instr) {
 }
 
 // Not counted in stackDepth: the frame of the handler starts above the saved bytes.
+// Without a held-back body (an exit whose entry was not translated) only the fixed
+// context is restored.
 void CodeGen::finishInterruptFunction() {
-  const std::string body = handlerBody_.str();
-  out_ = handlerOut_;
-  handlerOut_ = nullptr;
-  handlerBody_.str("");
-  const std::vector<std::string> saves = interruptSaves(body);
-  for (const char* line : kSaveContext) emitInstruction(line);
-  for (const std::string& name : saves) emitInstruction("movff " + name + ",PREINC0");
-  *out_ << body;
+  std::vector<std::string> saves;
+  if (inInterruptFunction()) {
+    const std::string body = handlerBody_.str();
+    out_ = handlerOut_;
+    handlerOut_ = nullptr;
+    handlerBody_.str("");
+    saves = interruptSaves(body);
+    for (const char* line : kSaveContext) emitInstruction(line);
+    for (const std::string& name : saves) emitInstruction("movff " + name + ",PREINC0");
+    *out_ << body;
+  }
   for (auto it = saves.rbegin(); it != saves.rend(); ++it) emitInstruction("movff POSTDEC0," + *it);
   for (const char* line : kRestoreContext) emitInstruction(line);
 }
@@ -413,7 +418,7 @@ void CodeGen::exitFunction(const AbstractInstr& instr) {
   wKnown = false;
   releaseStack(instr.value);
   const bool interrupt = !function.isNull() && hasInterruptType(function);
-  if (interrupt && inInterruptFunction()) {
+  if (interrupt) {
     finishInterruptFunction();
     emitInstruction("retfie 0");
   } else {

@@ -117,7 +117,7 @@ Device readIncludeFile(const std::string& name, const std::string& text) {
     }
     // The RAM and configuration parts that follow the last section have a title of
     // their own ("RAM Definitions", "Configuration Bits") between lines of "=".
-    if (line.rfind(";=====", 0) == 0 && section != Section::Config) section = Section::None;
+    if (line.rfind(";=====", 0) == 0) section = Section::None;
     Equate equate;
     if (section == Section::None || !readEquate(line, equate)) continue;
     switch (section) {
