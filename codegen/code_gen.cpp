@@ -401,7 +401,7 @@ void CodeGen::finishInterruptFunction() {
     out_ = handlerOut_;
     handlerOut_ = nullptr;
     handlerBody_.str("");
-    saves = interruptSaves(body);
+    saves = interruptSaves(body, installedRoutines());
     for (const char* line : kSaveContext) emitInstruction(line);
     for (const std::string& name : saves) emitInstruction("movff " + name + ",PREINC0");
     *out_ << body;

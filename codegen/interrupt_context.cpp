@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cctype>
+#include <fstream>
 #include <set>
+#include <sstream>
 
 #include "driver/helpers.h"
 
@@ -37,8 +39,12 @@ const SpecialGroup kSpecialGroups[] = {
     {{"PCLATH", "PCLATU"}, {"PCL"}},
 };
 
-// A call may reach any code: everything above is saved.
+// A call of a runtime routine changes what the routine changes; any other call may reach
+// any code, and everything above is saved.
 constexpr const char* kCalls[] = {"call", "rcall", "ICALL", "ICALL_NEAR", "ICALL_MID", "ICALL_FAR"};
+
+// Runtime routines that go on into code they do not know (a function pointer).
+constexpr const char* kPointerCalls[] = {"indirect_call"};
 
 // Loading an FSR with a block's address lets the code walk all of it.
 constexpr const char* kPointerLoads[] = {"lfsr", "ILFSR1", "ILFSR2"};
@@ -73,6 +79,12 @@ bool isWordChar(char c) { return std::isalnum(static_cast<unsigned char>(c)) || 
 
 class Collector {
  public:
+  explicit Collector(const RoutineLibrary& routines) : routines_(routines) {}
+
+  void readText(const std::string& text) {
+    for (const std::string& line : splitList(text, '\n')) readLine(line);
+  }
+
   void readLine(const std::string& line) {
     const std::string code = codeOf(line);
     bool first = true;
@@ -88,7 +100,10 @@ class Collector {
       // The mnemonic is the first word of a line that starts with a blank; a word at
       // column 1 is a label.
       if (first && start > 0) {
-        if (oneOf(word, kCalls)) everything_ = true;
+        if (oneOf(word, kCalls)) {
+          readCall(calledName(code, i));
+          return;
+        }
         pointerLoad = oneOf(word, kPointerLoads);
       }
       first = false;
@@ -109,6 +124,24 @@ class Collector {
   }
 
  private:
+  // The first word after the mnemonic: the routine or function called.
+  static std::string calledName(const std::string& code, std::size_t i) {
+    while (i < code.size() && !isWordStart(code[i])) ++i;
+    const std::size_t start = i;
+    while (i < code.size() && isWordChar(code[i])) ++i;
+    return code.substr(start, i - start);
+  }
+
+  void readCall(const std::string& name) {
+    const auto routine = routines_.find(name);
+    if (routine == routines_.end() || oneOf(name, kPointerCalls)) {
+      everything_ = true;
+      return;
+    }
+    if (!visited_.insert(name).second) return;
+    readText(routine->second);
+  }
+
   // "+3" after a block's name: 3; no offset: -1; an offset that is not a plain number: -2.
   static long offsetAfter(const std::string& code, std::size_t i) {
     while (i < code.size() && code[i] == ' ') ++i;
@@ -140,6 +173,8 @@ class Collector {
     }
   }
 
+  const RoutineLibrary& routines_;
+  std::set<std::string> visited_;  // routines already read
   bool everything_ = false;
   std::set<std::pair<std::string, int>> bytes_;
   std::set<std::string> specials_;
@@ -147,9 +182,39 @@ class Collector {
 
 }  // namespace
 
-std::vector<std::string> interruptSaves(const std::string& handlerText) {
-  Collector collector;
-  for (const std::string& line : splitList(handlerText, '\n')) collector.readLine(line);
+RoutineLibrary readRoutineLibrary(const std::string& libraryText) {
+  RoutineLibrary routines;
+  std::string name, text;
+  bool inside = false;
+  for (const std::string& line : splitList(libraryText, '\n')) {
+    if (line.rfind(";<+", 0) == 0) {
+      const auto end = line.find_first_of(">|", 3);
+      name = end == std::string::npos ? "" : line.substr(3, end - 3);
+      text.clear();
+      inside = !name.empty();
+    } else if (line.rfind(";<->", 0) == 0) {
+      if (inside) routines[name] = text;
+      inside = false;
+    } else if (inside) {
+      text += line + "\n";
+    }
+  }
+  return routines;
+}
+
+const RoutineLibrary& installedRoutines() {
+  static const RoutineLibrary routines = [] {
+    std::ifstream in(libDirectory() + pathSeparator() + "rtl.slb");
+    std::ostringstream text;
+    text << in.rdbuf();
+    return readRoutineLibrary(text.str());
+  }();
+  return routines;
+}
+
+std::vector<std::string> interruptSaves(const std::string& handlerText, const RoutineLibrary& routines) {
+  Collector collector(routines);
+  collector.readText(handlerText);
   return collector.saves();
 }
 

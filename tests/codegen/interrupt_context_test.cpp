@@ -45,7 +45,7 @@ TEST(InterruptSaves, FromTheHandlersOwnCode) {
       {"\ttblrd*+\n\tmovf TABLAT,W,0", {"TBLPTRL", "TBLPTRH", "TBLPTRU", "TABLAT"}},
       {"\tmovf PCL,W,0", {"PCLATH", "PCLATU"}},                            // a read loads both
       {"\tICALL C18_g", kEverything},
-      {"\tICALL add16", kEverything},                                      // runtime routines too
+      {"\tICALL add16", kEverything},                                      // a routine not in the library
       {"\tcall C18_g, 0", kEverything},
       {"\tICALL_NEAR C18_g", kEverything},
       {"\trcall C18_g", kEverything},
@@ -56,6 +56,40 @@ TEST(InterruptSaves, FromTheHandlersOwnCode) {
       {"\tmovwf R0+k,0", block("R0", 32)},                                 // an offset we cannot read
   };
   for (const Case& c : cases) EXPECT_EQ(interruptSaves(c.code), c.saves) << c.code;
+}
+
+// A runtime routine changes what its text names, and what the routines it calls change.
+TEST(InterruptSaves, RuntimeRoutinesCountWhatTheyChange) {
+  const RoutineLibrary routines = readRoutineLibrary(
+      ";<+mul16> R0:R0+1 *= the top\n"
+      "mul16\n\tmovf R0,W,0\n\tmulwf INDF0,0\n\tmovff PRODH,R0+1\n\treturn 0\n"
+      ";<->\n"
+      ";<+square|UDATA> calls mul16, and itself\n"
+      "square\n\tmovwf RTL_TMP+2,0\n\tICALL mul16\n\tcall square, 0\n"
+      ";<->\n"
+      ";<+indirect_call> pops a function address and calls it\n"
+      "indirect_call\n\tmovwf TOSL,0\n\treturn 0\n"
+      ";<->\n");
+  ASSERT_EQ(routines.size(), 3u);
+  EXPECT_EQ(interruptSaves("\tICALL mul16", routines), (Names{"R0+0", "R0+1", "PRODL", "PRODH"}));
+  EXPECT_EQ(interruptSaves("\tICALL square\n\tmovwf R0+5,0", routines),
+            (Names{"R0+0", "R0+1", "R0+5", "RTL_TMP+2", "PRODL", "PRODH"}));
+  EXPECT_EQ(interruptSaves("\tICALL indirect_call", routines), kEverything);  // a function pointer
+  EXPECT_EQ(interruptSaves("\tICALL C18_g", routines), kEverything);
+  EXPECT_EQ(interruptSaves("\tICALL mul32", routines), kEverything);         // not in the library
+}
+
+// The installed runtime: a table switch keeps its bytes of R and the table registers,
+// a 16-bit multiplication its own; neither needs everything.
+TEST(InterruptSaves, InstalledRuntimeRoutines) {
+  const RoutineLibrary& routines = installedRoutines();
+  ASSERT_GT(routines.size(), 100u) << "lib/rtl.slb of the build tree";
+  EXPECT_EQ(interruptSaves("\tICALL tableJump16", routines),
+            (Names{"R0+4", "R0+5", "R0+6", "R0+7", "PRODH", "TBLPTRL", "TBLPTRH", "TBLPTRU", "TABLAT"}));
+  const Names multiply = interruptSaves("\tICALL mul16", routines);
+  EXPECT_FALSE(multiply.empty());
+  EXPECT_LT(multiply.size(), kEverything.size());
+  EXPECT_EQ(interruptSaves("\tICALL indirect_call", routines), kEverything);
 }
 
 }  // namespace

@@ -7,7 +7,9 @@
    exceeds the longest pass, so the interrupt lands on every instruction of work() that
    runs with the enables on. The handler records where it landed (the return address
    on the hardware stack, one bit per program word of 0x2000..0x27ff), then does 16-bit
-   arithmetic, a switch through a table and a call of its own: if its entry and exit
+   arithmetic through the runtime routines, a switch through a table and, when
+   HANDLER_CALLS_A_FUNCTION is defined, a call of a C function (which makes it save
+   everything; without it, it saves what those routines change): if its entry and exit
    did not save and restore what it changes (R0, the runtime's scratch, PRODL/PRODH,
    TBLPTR, TABLAT), main would count errors. Interrupts are enabled the usual way,
    through INTCON alone. */
@@ -52,7 +54,11 @@ __interrupt__ void hi_pri_ISR(void) {
     default: hsum = hsum + 1; break;
   }
   hsel = hsel == 9u ? 0 : hsel + 1;
+#ifdef HANDLER_CALLS_A_FUNCTION
   hsum = hdouble(hsum) + 12345;
+#else
+  hsum = hsum + hsum + 12345;
+#endif
   handled++;
 }
 

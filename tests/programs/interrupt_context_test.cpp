@@ -79,16 +79,26 @@ uint16_t handlerSum(unsigned count) {
   return sum;
 }
 
-TEST(InterruptContext, AnInterruptAnywhereInTheLoopChangesNothingItComputes) {
+// The handler once with a call of a C function (it saves everything) and once with
+// runtime routines only (it saves what they change).
+class InterruptContext : public ::testing::TestWithParam<bool> {};
+
+TEST_P(InterruptContext, AnInterruptAnywhereInTheLoopChangesNothingItComputes) {
   if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
+  const bool callsAFunction = GetParam();
   const std::string dir = testing::makeScratchDir("interrupt-context");
-  testing::writeFile(dir + "/prog.c", testing::readFile(testing::programSource() + "/interrupt_context.c"));
+  testing::writeFile(dir + "/prog.c", std::string(callsAFunction ? "#define HANDLER_CALLS_A_FUNCTION\n" : "") +
+                                          testing::readFile(testing::programSource() + "/interrupt_context.c"));
   testing::ProgramSettings settings;
   settings.cycleLimit = 400000000;
   const testing::ProgramRun program = testing::runProgram(dir, settings);
   const sim::Run& run = program.run;
   ASSERT_TRUE(run.ok()) << run.error;
   EXPECT_EQ(program.compileMessages, "");
+  const std::string library = testing::readFile(dir + "/prog.slb");
+  const std::string handler = library.substr(library.find(";<+C18_hi_pri_ISR>"));
+  EXPECT_EQ(handler.find("movff R0+31,PREINC0") < handler.find(";<->"), callsAFunction)
+      << "everything is saved exactly when the handler calls a function";
 
   EXPECT_EQ(run.value("C18_errors"), 0u) << "results of main's loop changed by the interrupt";
   const unsigned handled = static_cast<unsigned>(run.value("C18_handled", 2));
@@ -107,6 +117,11 @@ TEST(InterruptContext, AnInterruptAnywhereInTheLoopChangesNothingItComputes) {
                                                  << i.text;
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Handler, InterruptContext, ::testing::Values(true, false),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "CallingAFunction" : "WithRuntimeRoutinesOnly";
+                         });
 
 }  // namespace
 }  // namespace vorn
