@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/programs/program_run.h"
+#include "tests/support/program_run.h"
 #include "tests/support/testing.h"
 
 namespace vorn {

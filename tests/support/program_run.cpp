@@ -1,4 +1,4 @@
-#include "tests/programs/program_run.h"
+#include "tests/support/program_run.h"
 
 #include "tests/support/testing.h"
 
@@ -13,7 +13,7 @@ ProgramRun runProgram(const std::string& dir, const ProgramSettings& settings) {
   std::vector<std::string> compile = {"env"};
   compile.insert(compile.end(), settings.environment.begin(), settings.environment.end());
   compile.push_back(vornPath());
-  for (const std::string& arg : {std::string("-I"), programSource(), std::string("-p"), std::string("p18f452"),
+  for (const std::string& arg : {std::string("-I"), programSource(), std::string("-p"), settings.device,
                                  std::string("prog.c")})
     compile.push_back(arg);
   const Run compiled = runCommand(compile, dir);
@@ -22,12 +22,12 @@ ProgramRun runProgram(const std::string& dir, const ProgramSettings& settings) {
     result.run.error = "compile: " + compiled.err;
     return result;
   }
-  const Run linked = runVorn({"-p", "p18f452", "-o", "prog.asm", "prog.slb"}, dir);
+  const Run linked = runVorn({"-p", settings.device, "-o", "prog.asm", "prog.slb"}, dir);
   if (linked.status != 0) {
     result.run.error = "link: " + linked.err;
     return result;
   }
-  const Run assembled = runVorn({"-a", "-p", "p18f452", "prog.asm"}, dir);
+  const Run assembled = runVorn({"-a", "-p", settings.device, "prog.asm"}, dir);
   if (assembled.status != 0) {
     result.run.error = "assemble: " + assembled.err + assembled.out;
     return result;

@@ -1,5 +1,5 @@
-// The installed device headers: every one compiles with vorn, and a header costs a
-// program nothing it does not use.
+// The installed device headers: every one compiles with vorn, a header costs a program
+// nothing it does not use, and it tells the compiler where its device's access bank ends.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
 #include "tests/support/testing.h"
 
 namespace vorn {
@@ -84,6 +85,35 @@ TEST(DeviceHeaders, OnlyWhatTheProgramUsesIsLinked) {
   EXPECT_FALSE(withHeader.hex.empty());
   EXPECT_EQ(withHeader.hex, byHand.hex);
   EXPECT_EQ(withHeader.lines, byHand.lines) << "the same modules, in another order at most";
+}
+
+// On the p18f26k22 the access bank holds RAM up to 0x5f and special registers from 0xf60:
+// through its header, RAM at 0x60 is reached with a bank selection (with the access bit
+// it would be SLRCON at 0xf60) and WPUB at 0xf61 without one.
+TEST(DeviceHeaders, TheAccessBankEndsWhereTheDeviceHasIt) {
+  if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
+  const std::string dir = testing::makeScratchDir("access-bank");
+  testing::writeFile(dir + "/prog.c",
+                     "#include <p18f26k22.h>\n"
+                     "unsigned char above_access@0x60;\n"
+                     "unsigned char ram_read, wpub_read, slrcon_before;\n"
+                     "void main(void) {\n"
+                     "  slrcon_before = SLRCON;\n"
+                     "  above_access = 0x5a;\n  above_access++;\n  ram_read = above_access;\n"
+                     "  WPUB = 0x3c;\n  WPUB++;\n  wpub_read = WPUB;\n"
+                     "}\n");
+  testing::ProgramSettings settings;
+  settings.device = "p18f26k22";
+  const testing::ProgramRun program = testing::runProgram(dir, settings);
+  ASSERT_TRUE(program.run.ok()) << program.run.error;
+  EXPECT_EQ(program.compileMessages, "");
+  EXPECT_EQ(program.run.value("0x60"), 0x5bu);
+  EXPECT_EQ(program.run.value("C18_ram_read"), 0x5bu);
+  EXPECT_EQ(program.run.value("0xf60"), program.run.value("C18_slrcon_before")) << "SLRCON untouched";
+  EXPECT_EQ(program.run.value("C18_wpub_read"), 0x3du);
+  const std::string linked = testing::readFile(dir + "/prog.asm");
+  EXPECT_NE(linked.find("\tincf C18_WPUB,F,0\n"), std::string::npos);
+  EXPECT_NE(linked.find("\tincf C18_above_access,F,1\n"), std::string::npos);
 }
 
 }  // namespace

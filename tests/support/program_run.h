@@ -1,6 +1,7 @@
-// Runs prog.c of a folder the way a user does: vorn compiles it for the p18f452, links it
-// with the runtime and assembles it with gpasm; gpsim runs the result from reset until
-// main returns (RAM the program does not clear starts as 0xa5).
+// Runs prog.c of a folder the way a user does: vorn compiles it for a device (the
+// p18f452 unless told), links it with the runtime and assembles it with gpasm; gpsim
+// runs the result from reset until main returns (RAM the program does not clear starts
+// as 0xa5).
 #pragma once
 
 #include <cstdint>
@@ -14,6 +15,7 @@ namespace vorn::testing {
 struct ProgramSettings {
   std::vector<std::string> environment;  // for the compile, for example "VORN_NO_OPTIMIZE=1"
   uint64_t cycleLimit = 5000000;
+  std::string device = "p18f452";
 };
 
 // A failure of any step is the run's error; what the compile wrote on stderr (its
