@@ -14,7 +14,7 @@
 ; The linker's data areas continue after this block.
 	CBLOCK 0x00
 	R0:32		; pseudo register R: 2- and 4-byte values, results, blocks up to 32 bytes
-	IT_MASK:1	; INTCON enable bits a non-interruptible section sets again
+	IT_MASK:1	; INTCON enable bits a non-interruptible section sets besides those it found on
 	RTL_TMP:8	; scratch of the runtime routines, not kept across calls
 	ENDC
 R0L	equ	R0
