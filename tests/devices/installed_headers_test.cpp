@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <set>
 #include <sstream>
 #include <string>
@@ -56,7 +55,7 @@ TEST(DeviceHeaders, EveryHeaderCompiles) {
 // A program that includes a header and uses three of its registers assembles to the same
 // image as one that declares the three by hand, from the same modules.
 TEST(DeviceHeaders, OnlyWhatTheProgramUsesIsLinked) {
-  if (!testing::onPath("cpp") || !testing::onPath("gpasm")) GTEST_SKIP() << "needs cpp and gpasm";
+  if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
   const std::string body =
       "unsigned char seen;\n"
       "void main(void) {\n  TRISB = 0;\n  LATB = 0x5a;\n  seen = PORTB;\n}\n";
@@ -68,13 +67,10 @@ TEST(DeviceHeaders, OnlyWhatTheProgramUsesIsLinked) {
   auto build = [&](const std::string& label, const std::string& head) {
     const std::string dir = testing::makeScratchDir(label);
     testing::writeFile(dir + "/prog.c", head + body);
+    const testing::ProgramRun program = testing::runProgram(dir);
+    EXPECT_TRUE(program.run.ok()) << program.run.error;
+    EXPECT_EQ(program.run.value("C18_seen"), 0x5au) << label;
     Built built;
-    const testing::Run compiled = testing::runVorn({"-p", "p18f452", "prog.c"}, dir);
-    EXPECT_EQ(compiled.status, 0) << compiled.err;
-    const testing::Run linked = testing::runVorn({"-p", "p18f452", "-o", "prog.asm", "prog.slb"}, dir);
-    EXPECT_EQ(linked.status, 0) << linked.err;
-    const testing::Run assembled = testing::runVorn({"-a", "-p", "p18f452", "prog.asm"}, dir);
-    EXPECT_EQ(assembled.status, 0) << assembled.err << assembled.out;
     built.hex = testing::readFile(dir + "/prog.hex");
     std::istringstream lines(testing::readFile(dir + "/prog.asm"));
     for (std::string line; std::getline(lines, line);) built.lines.insert(line);

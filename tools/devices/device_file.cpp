@@ -91,6 +91,14 @@ std::vector<Register> sized(const std::vector<Register>& listed) {
 
 }  // namespace
 
+std::vector<ConfigOption> suffixedOptions(const ConfigWord& word) {
+  const std::string suffix = word.name.size() > 7 ? "_" + word.name.substr(7) : "";  // "_CONFIG2H": "_2H"
+  std::vector<ConfigOption> suffixed;
+  for (const ConfigOption& o : word.options)
+    if (!suffix.empty() && endsWith(o.name, suffix)) suffixed.push_back(o);
+  return suffixed.empty() ? word.options : suffixed;
+}
+
 Device readIncludeFile(const std::string& name, const std::string& text) {
   Device device;
   device.name = name;

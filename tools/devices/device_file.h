@@ -38,6 +38,11 @@ struct Device {
   std::vector<ConfigWord> configWords;
 };
 
+// The options of a word worth showing: the include file lists each twice, with and
+// without the word's suffix ("_WDT_OFF_2H", "_WDT_OFF"); the suffixed names when there
+// are any.
+std::vector<ConfigOption> suffixedOptions(const ConfigWord& word);
+
 // Reads the text of a p18*.inc. A file without a register section (p18cxxx.inc,
 // p18macro.inc) gives a device without registers.
 Device readIncludeFile(const std::string& name, const std::string& text);

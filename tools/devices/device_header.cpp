@@ -55,10 +55,6 @@ void writeBits(std::ostream& out, const Device& device) {
   }
 }
 
-bool endsWith(const std::string& text, const std::string& tail) {
-  return text.size() >= tail.size() && text.compare(text.size() - tail.size(), tail.size(), tail) == 0;
-}
-
 void writeConfiguration(std::ostream& out, const Device& device) {
   if (device.configWords.empty()) return;
   out << "/* Configuration words. Give a word its options by name, combined with &:\n"
@@ -69,14 +65,8 @@ void writeConfiguration(std::ostream& out, const Device& device) {
          "   A program that gives any _CONFIG pragma leaves out vorn's default configuration\n"
          "   (the watchdog timer off): words it does not give keep their erased value.\n";
   for (const ConfigWord& word : device.configWords) {
-    // Each option is listed twice in the include file, with and without the word's
-    // suffix ("_1H"); the suffixed names are shown when there are any.
-    const std::string suffix = word.name.size() > 7 ? "_" + word.name.substr(7) : "";
-    bool anySuffixed = false;
-    for (const ConfigOption& o : word.options) anySuffixed = anySuffixed || (!suffix.empty() && endsWith(o.name, suffix));
     out << "\n   " << word.name << "\n";
-    for (const ConfigOption& o : word.options) {
-      if (anySuffixed && !endsWith(o.name, suffix)) continue;
+    for (const ConfigOption& o : suffixedOptions(word)) {
       std::string description = o.description;
       for (auto at = description.find("*/"); at != std::string::npos; at = description.find("*/")) description.replace(at, 2, "* /");
       out << "     " << padded(o.name, 24) << hex(o.value, 2) << "  " << description << "\n";
