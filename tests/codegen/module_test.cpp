@@ -142,6 +142,17 @@ TEST(CodeGenModule, InterruptFunctionThatCallsSavesEverything) {
   EXPECT_NE(text.find("\tmovff POSTDEC0,BSR\n\tretfie 0\n"), std::string::npos) << text;
 }
 
+// An exit whose entry was not translated still restores the fixed context and returns
+// from the interrupt.
+TEST(CodeGenModule, InterruptExitAloneRestoresTheFixedContext) {
+  Harness h;
+  Centity isr = global("isr", functionType(kindInterruptFunction));
+  h.context.function = isr;
+  const std::string text = translated(h, {leave(isr, 0, "L18_isr_0")});
+  EXPECT_NE(text.find("L18_isr_0\n\tmovf POSTDEC0,W,0\n\tmovff POSTDEC0,STATUS\n"), std::string::npos) << text;
+  EXPECT_NE(text.find("\tmovff POSTDEC0,BSR\n\tretfie 0\n"), std::string::npos) << text;
+}
+
 TEST(CodeGenModule, LargeFrameUsesTheNonInterruptibleSection) {
   Harness h;
   Centity f = global("f", functionType());
