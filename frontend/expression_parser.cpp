@@ -200,15 +200,6 @@ ExprPtr leftAssociative(Parser& p, Scanner& s, Level next, const OperatorRow (&o
 
 }  // namespace
 
-bool Parser::enterExpression() {
-  if (expressionNesting_ >= kMaxNesting) {
-    reportError("Expression nested too deeply.");
-    return false;
-  }
-  ++expressionNesting_;
-  return true;
-}
-
 ExprPtr Parser::parseExpression() {
   ExprPtr left = parseAssignment();
   // With one counter this is statement level; otherwise the top counter says whether

@@ -10,6 +10,7 @@ int Parser::parseTranslationUnit(Scanner& scanner) {
   errorCount_ = 0;
   attach(scanner, symbols_ ? *symbols_ : driver().symbolTable);
   commaDepths.assign(1, 0);
+  nesting_ = expressionNesting_ = statementNesting_ = 0;
   for (;;) {
     scanner.skipBlanks();
     if (scanner.peek() == SourceReader::EndOfInput) break;

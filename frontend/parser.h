@@ -135,14 +135,20 @@ class Parser {
   // compiler (nor of the code that walks the types afterwards).
   static constexpr int kMaxNesting = 200;
   // One more level of nesting; false, with the error reported, past kMaxNesting.
-  bool enterNesting();
+  bool enterNesting() { return enterLevel(nesting_, "Declaration nested too deeply."); }
   void leaveNesting() { --nesting_; }
   // The same bound for expressions, which nest through parentheses, brackets, calls,
   // conditionals, assignments and prefix operators: "Expression nested too deeply."
-  bool enterExpression();
+  bool enterExpression() { return enterLevel(expressionNesting_, "Expression nested too deeply."); }
   void leaveExpression() { --expressionNesting_; }
+  // The same bound for statements, which nest through blocks and the bodies of loops,
+  // ifs and switches: "Statement nested too deeply."
+  bool enterStatement() { return enterLevel(statementNesting_, "Statement nested too deeply."); }
+  void leaveStatement() { --statementNesting_; }
 
  private:
+  // One more level on the counter; false, with the message reported, past kMaxNesting.
+  bool enterLevel(int& depth, const char* message);
   void printDiagnostic(const char* kind, const std::string& message) const;
   const SourceReader& reader() const;
   Scanner& scanner() { return *scanner_; }
@@ -156,6 +162,7 @@ class Parser {
   SymbolTable* symbols_ = nullptr;
   int nesting_ = 0;
   int expressionNesting_ = 0;
+  int statementNesting_ = 0;
 };
 
 }  // namespace vorn

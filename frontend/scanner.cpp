@@ -197,6 +197,24 @@ void Scanner::skipPast(char c) {
   }
 }
 
+void Scanner::skipBraces() {
+  int depth = 0;
+  for (int next = get(); next != EndOfInput; next = get()) {
+    if (next == '{') {
+      ++depth;
+    } else if (next == '}') {
+      if (--depth == 0) return;
+    } else if (next == '"' || next == '\'') {
+      // A literal ends at its unescaped quote or, broken, at the end of its line.
+      for (int inner = peek(); inner != EndOfInput && inner != '\n'; inner = peek()) {
+        get();
+        if (inner == next) break;
+        if (inner == '\\' && peek() != EndOfInput && peek() != '\n') get();
+      }
+    }
+  }
+}
+
 std::string Scanner::preview(int n) {
   // On an exhausted line the next character is the first of the next line: loading it
   // moves nothing the parser could still back up to.

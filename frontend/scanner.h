@@ -53,6 +53,10 @@ class Scanner : public SourceReader {
   int readEscape();
   // Consumes up to and including the next c, or to the end of input.
   void skipPast(char c);
+  // Standing on an opening brace: consumes it and everything up to and including the
+  // brace that closes it, or to the end of input. Braces inside string and character
+  // literals do not count.
+  void skipBraces();
   // At most n characters from the position, stopping before a line feed; "<EOF>" is
   // appended when the end of input is met. The position does not move.
   std::string preview(int n);

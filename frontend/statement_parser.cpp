@@ -14,6 +14,7 @@
 #include "driver/helpers.h"
 #include "frontend/parser.h"
 #include "frontend/scanner.h"
+#include "semantic/internal_check.h"
 #include "semantic/symbol_table.h"
 
 namespace vorn {
@@ -68,13 +69,22 @@ bool Parser::parseStatementOrBlock() { return parseBlock(true) || parseStatement
 
 bool Parser::parseBlock(bool newScope) {
   Scanner& s = scanner();
-  if (!s.matchToken("{")) return false;
+  s.skipBlanks();
+  if (s.peek() != '{') return false;
+  // A block too deep to compile is passed over whole, so that one message stands for it
+  // and the statements after it are read as usual.
+  if (!enterStatement()) {
+    s.skipBraces();
+    return true;
+  }
+  s.matchToken("{");
   if (newScope) symbols().enterScope();
   while (parseDeclaration(declBlock)) {
   }
   while (parseBlock(true) || parseStatement()) {
   }
   if (newScope) symbols().leaveScope();
+  leaveStatement();
   // The brace is matched without the blanks after it, so that what the end of a function
   // reports (its labels) names the line of its closing brace.
   s.skipBlanks();
@@ -128,9 +138,11 @@ bool Parser::parseStatement() {
   };
   // A body read into a list of its own.
   auto body = [&](bool (Parser::*parse)()) -> CodeListPtr {
+    if (!enterStatement()) return nullptr;
     CodeListPtr outer = swapCodeList(newCodeList(symbols()));
     const bool parsed = (this->*parse)();
     CodeListPtr inner = swapCodeList(std::move(outer));
+    leaveStatement();
     return parsed ? std::move(inner) : nullptr;
   };
   auto finishWithSemicolon = [&](Instruction&& statement) {
@@ -289,12 +301,15 @@ void Parser::parseFunctionBody(const Centity& function) {
   functionContext.paramSize = functionContext.frameSize = table.currentOffset();
   functionContext.exitLabel = driver().newLocalLabel();
 
-  CodeList& code = *driver().codeList;
-  code.clear();  // the comment lines of the function's head
-  code.append(AbstractInstr::makeFull(op::EnterFunction, function, 0, 0, ""));
-  AbstractInstr& entry = code.back();
+  driver().codeList->clear();  // the comment lines of the function's head
+  driver().codeList->append(AbstractInstr::makeFull(op::EnterFunction, function, 0, 0, ""));
   parseBlock(false);
+  // The entry learns the locals' size once the body has declared them all. The body's
+  // statements swap code lists in and out but always leave this one current, with its
+  // entry first.
   const int32_t locals = functionContext.frameSize - functionContext.paramSize;
+  AbstractInstr& entry = driver().codeList->front();
+  if (!entry.is(op::EnterFunction)) internalAssertFailed("statement_parser", "function entry first");
   entry.value = locals;
   driver().codeList->append(AbstractInstr::makeFull(op::ExitFunction, function, 0, locals, functionContext.exitLabel));
 

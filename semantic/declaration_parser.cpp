@@ -93,12 +93,12 @@ Ctype arraysAround(Ctype element, const std::vector<int32_t>& dimensions) {
 
 }  // namespace
 
-bool Parser::enterNesting() {
-  if (nesting_ >= kMaxNesting) {
-    reportError("Declaration nested too deeply.");
+bool Parser::enterLevel(int& depth, const char* message) {
+  if (depth >= kMaxNesting) {
+    reportError(message);
     return false;
   }
-  ++nesting_;
+  ++depth;
   return true;
 }
 
@@ -381,7 +381,15 @@ bool Parser::parseDeclaration(int declKind) {
     if (isFunction) {
       e->storage = storageExtern;  // a prototype unless a body follows
       s.skipBlanks();
-      if (s.peek() == '{') {
+      if (s.peek() == '{' && !functionContext.function.isNull()) {
+        // C has no functions inside functions, and the body being compiled owns the one
+        // code list and function context: the nested body is passed over, the name stays
+        // declared as a prototype, and the enclosing function goes on after it. The
+        // passed-over body ends the declaration as a definition would.
+        reportError("Function definition inside a function: '" + d.name + "'.");
+        s.skipBraces();
+        s.pushBack(';');
+      } else if (s.peek() == '{') {
         e->storage = storageNone;
         definition = true;
       }

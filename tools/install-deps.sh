@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs what building and testing vorn needs on Debian, when it is missing:
-# g++ and gcc (the test programs run on the host too), cmake, GoogleTest, GNU cpp,
+# g++ and gcc (the test programs run on the host too), cmake, GoogleTest, GNU cpp, python3,
 # gputils (gpasm and the device files) and gpsim.
 set -euo pipefail
 
@@ -9,6 +9,7 @@ command -v g++ >/dev/null || missing+=(g++)
 command -v gcc >/dev/null || missing+=(gcc)
 command -v cmake >/dev/null || missing+=(cmake)
 command -v cpp >/dev/null || missing+=(cpp)
+command -v python3 >/dev/null || missing+=(python3)
 command -v gpasm >/dev/null || missing+=(gputils)
 command -v gpsim >/dev/null || missing+=(gpsim)
 [ -f /usr/include/gtest/gtest.h ] || missing+=(libgtest-dev)

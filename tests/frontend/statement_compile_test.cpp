@@ -97,6 +97,67 @@ TEST_F(StatementCompile, RecoveryByLines) {
   EXPECT_NE(library.find(";<+C18_h|UDATA>"), std::string::npos);
 }
 
+// A function defined inside a function's body (C has none; an unbalanced brace makes
+// one) is refused at its line and passed over whole, braces in its literals included;
+// the enclosing function keeps its code before and after it and the file goes on.
+TEST_F(StatementCompile, NestedFunctionDefinitionsAreRefused) {
+  testing::Run run = compile(
+      "char x;\n"
+      "void f(void) { void g(void) { x = 2; } x = 3; }\n"
+      "void h(void) {\n"
+      "  {\n"
+      "    { static char k(void) { x = '}'; return \"}\"[0]; }\n"
+      "      __interrupt__ void isr(void) { x = 4; }\n"
+      "      x = 5;\n"
+      "    }\n"
+      "  }\n"
+      "}\n"
+      "void after(void) { x = 6; }\n");
+  EXPECT_EQ(run.err,
+            "prog.c:2: error: Function definition inside a function: 'g'.\n"
+            "prog.c:5: error: Function definition inside a function: 'k'.\n"
+            "prog.c:6: error: Function definition inside a function: 'isr'.\n"
+            "3 errors.\n");
+  EXPECT_EQ(run.status, 1);
+  const std::string library = testing::readFile(dir + "/prog.slb");
+  for (const char* kept : {";<+C18_f>", "\tmovlw 3\n", ";<+C18_h>", "\tmovlw 5\n", ";<+C18_after>", "\tmovlw 6\n"})
+    EXPECT_NE(library.find(kept), std::string::npos) << kept << " is missing from\n" << library;
+  for (const char* dropped : {"C18_g", "C18_k", "C18_isr", "\tmovlw 2\n", "\tmovlw 4\n"})
+    EXPECT_EQ(library.find(dropped), std::string::npos) << dropped << " is in\n" << library;
+
+  // A missing "}" makes the next definition a nested one.
+  run = compile("char x;\nvoid f(void) {\n  char a;\nvoid main(void) {\n  x = 1;\n}\n");
+  EXPECT_EQ(run.err,
+            "prog.c:4: error: Function definition inside a function: 'main'.\n"
+            "prog.c:6: error: Missing } \n2 errors.\n");
+  EXPECT_EQ(run.status, 1);
+}
+
+// Blocks and bodies nest to a bound: a block beyond it is refused and passed over whole,
+// a body beyond it fails its statement; either way the compile ends at once with one
+// message for it, whatever the depth.
+TEST_F(StatementCompile, DeepNestingIsBounded) {
+  const int depth = 10000;
+  std::string blocks = "char x;\nvoid f(void) {\n";
+  for (int k = 0; k < depth; ++k) blocks += "{\n";
+  blocks += "x = 1;\n";
+  for (int k = 0; k < depth; ++k) blocks += "}\n";
+  blocks += "x = 2;\n}\nvoid g(void) { x = 3; }\n";
+  testing::Run run = compile(blocks);
+  EXPECT_EQ(run.err, "prog.c:202: error: Statement nested too deeply.\n1 error.\n");
+  EXPECT_EQ(run.status, 1);
+  const std::string library = testing::readFile(dir + "/prog.slb");
+  EXPECT_NE(library.find("\tmovlw 2\n"), std::string::npos) << "the function goes on after the block";
+  EXPECT_NE(library.find(";<+C18_g>"), std::string::npos) << "the file goes on";
+
+  std::string ifs = "char x;\nvoid f(void) {\n";
+  for (int k = 0; k < depth; ++k) ifs += "if (x) while (x)\n";
+  ifs += "x = 1;\n}\n";
+  run = compile(ifs);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.substr(0, 48), "prog.c:103: error: Statement nested too deeply.\n");
+}
+
 // A parameter of a typedef'd array type becomes a pointer of its own: the typedef and
 // every object of it keep their six bytes.
 TEST_F(StatementCompile, ArrayParametersLeaveTheirArrayTypeAlone) {
