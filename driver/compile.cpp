@@ -59,11 +59,20 @@ Message CompilerDriver::compile() {
     return formatted("Can't open output file - %s", outputFile);
   }
 
+  int errors = compilePreprocessed(intermediate, output);
+  output.close();
+  intermediate.close();
+
+  if (errors == 0) return std::nullopt;
+  return formatted("%d error%s.", errors, errors == 1 ? "" : "s");
+}
+
+int CompilerDriver::compilePreprocessed(std::istream& source, std::ostream& library) {
   codeList = std::make_unique<CodeList>(symbolTable);
-  codeGen = std::make_unique<CodeGen>(output, symbolTable);
+  codeGen = std::make_unique<CodeGen>(library, symbolTable);
   // The reader files the pragmas and source comments of the preprocessed text with
   // this driver: the pragma modules below are written from what it stored.
-  scanner.attach(intermediate, *this);
+  scanner.attach(source, *this);
   symbolTable.enterScope();
 
   int errors = parser.parseTranslationUnit(scanner);
@@ -79,11 +88,19 @@ Message CompilerDriver::compile() {
   writePragmaModule(";<+__idlocs>", "\t__IDLOCS ", idlocNames);
 
   codeGen->emitLine("\tEND\n");
-  output.close();
-  intermediate.close();
+  return errors;
+}
 
-  if (errors == 0) return std::nullopt;
-  return formatted("%d error%s.", errors, errors == 1 ? "" : "s");
+void CompilerDriver::resetCompileState() {
+  codeGen.reset();
+  codeList.reset();
+  symbolTable.clear();
+  pragmas.clear();
+  labelCounter = literalCounter = 0;
+  currentFunctionName_.clear();
+  scanner = Scanner();
+  parser = Parser();
+  parser.attach(scanner, symbolTable);
 }
 
 // One data module per global or static variable and string literal, after all the

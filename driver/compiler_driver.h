@@ -40,6 +40,12 @@ class CompilerDriver {
   Message parseArguments(int argc, const char* const* argv);
   Message run();
   Message compile();
+  // The compile run after cpp: the preprocessed text read from source, the library
+  // written to library; returns the number of errors reported.
+  int compilePreprocessed(std::istream& source, std::ostream& library);
+  // Empties what a compile run leaves behind (symbol table, pragmas, counters, code
+  // list, code generator, reader and parser), so that another run starts as the first.
+  void resetCompileState();
 
   void writeGlobalVariables();
 

@@ -54,12 +54,15 @@ std::string quotedName(const std::string& name) { return "'" + name + "'"; }
 
 }  // namespace
 
-SymbolTable::~SymbolTable() {
+SymbolTable::~SymbolTable() { clear(); }
+
+void SymbolTable::clear() {
   while (leaveScope()) {
   }
   // A member of a structure may point back to the structure: a cycle of handles that
   // only the end of the translation unit can break.
   for (const Ctype& t : structures_) t->members.clear();
+  structures_.clear();
 }
 
 void SymbolTable::enterScope() {

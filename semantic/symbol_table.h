@@ -31,7 +31,7 @@ class SymbolTable {
   };
 
   SymbolTable() = default;
-  ~SymbolTable();  // leaves every remaining scope
+  ~SymbolTable();  // clear()
   SymbolTable(const SymbolTable&) = delete;
   SymbolTable& operator=(const SymbolTable&) = delete;
 
@@ -41,6 +41,9 @@ class SymbolTable {
   // Pops the innermost scope, releasing what it holds; false when there is none. Stops
   // the program ("symtab") if the count of scopes did not drop by exactly one.
   bool leaveScope();
+  // Leaves every remaining scope and releases the structures, as at the end of a
+  // translation unit; the table can then start another one.
+  void clear();
   int currentLevel() const { return static_cast<int>(scopes_.size()) - 1; }
   int currentOffset() const { return scopes_.empty() ? 0 : scopes_.back().nextOffset; }
 
