@@ -81,6 +81,11 @@ void SourceReader::attach(std::istream& input, CompilerDriver& owner) {
 
 CompilerDriver& SourceReader::owner() const { return owner_ ? *owner_ : driver(); }
 
+// A marker may set the counter to the largest int: the lines after it stay there.
+void SourceReader::countLine() {
+  if (lineNumber_ < INT_MAX) ++lineNumber_;
+}
+
 bool SourceReader::readLine() {
   std::string text;
   for (;;) {
@@ -96,7 +101,7 @@ bool SourceReader::readLine() {
     line_ = text + '\n';
     if (line_[0] != '#') {
       position_ = 0;
-      ++lineNumber_;
+      countLine();
       if (owner().codeList) owner().codeList->appendComment(text);
       return true;
     }
@@ -130,7 +135,7 @@ bool SourceReader::readPragma() {
   d.skipWhite();
   if (!d.readUpTo(neverStops, value)) return false;
   owner().pragmas[name] = value;
-  ++lineNumber_;
+  countLine();
   return true;
 }
 

@@ -58,6 +58,7 @@ class SourceReader {
 
  private:
   CompilerDriver& owner() const;
+  void countLine();
   bool readLineMarker();
   bool readPragma();
 };

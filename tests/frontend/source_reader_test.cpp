@@ -77,6 +77,9 @@ TEST(SourceReader, MarkersPragmasAndLineNumbers) {
        longName.substr(0, 511) + ":2 k"},
       {"an absurd line number is clamped, not overflowed", "# 99999999999999 \"m.c\"\nk\n",
        "m.c:2147483647 k"},
+      {"lines and pragmas after the largest line number stay at it",
+       "# 2147483647 \"m.c\"\nk\nl\n#pragma p v\nm\n",
+       "m.c:2147483647 k|m.c:2147483647 l|m.c:2147483647 m"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
