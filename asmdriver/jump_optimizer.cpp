@@ -1,5 +1,7 @@
 #include "asmdriver/jump_optimizer.h"
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -119,7 +121,9 @@ Message JumpOptimizer::readMemoryUse(int& words) {
       char* end = nullptr;
       long count = std::strtol(digits, &end, 10);
       if (end == digits) continue;
-      // A byte count is rounded up: an odd byte still occupies a word.
+      // A byte count is rounded up: an odd byte still occupies a word. A count beyond
+      // the int range is held at its largest value, which no device has room for.
+      count = std::min(count, static_cast<long>(INT_MAX));
       words = static_cast<int>((count + label.bytesPerUnit - 1) / label.bytesPerUnit);
       return std::nullopt;
     }

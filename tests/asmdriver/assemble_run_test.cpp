@@ -2,6 +2,7 @@
 // output and listing are judged, the optimisation loop and the memory check.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdio>
 
 #include "asmdriver/jump_optimizer.h"
@@ -271,6 +272,10 @@ TEST(ReadMemoryUse, ReadsTheNumberAfterTheLabel) {
       {"an odd byte count", "Program Memory Bytes Used:     7\n", std::nullopt, 4},
       {"a label without a number", "Program Memory Words Used:\nProgram Memory Words Used: 8\n",
        std::nullopt, 8},
+      {"words beyond the int range", "Program Memory Words Used: 99999999999999999999\n",
+       std::nullopt, INT_MAX},
+      {"bytes beyond the int range", "Program Memory Bytes Used: 9223372036854775807\n",
+       std::nullopt, INT_MAX / 2 + 1},
       {"no such line", "Program Memory Words Free: 9\n", "Could not found 'memory used' in list file", -1},
   };
   const std::string folder = testing::makeScratchDir("memory-use");
