@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Every test: installs what is missing, builds vorn and its tests twice (plain, and
-# with AddressSanitizer and UndefinedBehaviorSanitizer) and runs them under ctest.
-# Prints the time each stage took.
+# with AddressSanitizer and UndefinedBehaviorSanitizer) and runs them under ctest, then
+# runs the fuzz harnesses briefly. Prints the time each stage took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -25,4 +25,8 @@ cmake --build build-asan -j"$jobs"
 stage "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
   ctest --test-dir build-asan --output-on-failure -j"$jobs"
+stage "fuzz"
+# Each libFuzzer harness on the same 3000 inputs every time, from the seeds alone: about
+# a minute in all. tools/fuzz.sh runs longer.
+tools/fuzz.sh --fresh all 3000
 stage "done"
