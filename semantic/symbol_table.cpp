@@ -52,6 +52,21 @@ void requireScope(const Scopes& scopes) {
 
 std::string quotedName(const std::string& name) { return "'" + name + "'"; }
 
+// Two declarations of one file-scope name agree when their types are the same, or when
+// both are arrays of the same element and one leaves the dimension out
+// (extern const char table[]; before const char table[] = {...};).
+bool sameDeclaredType(const Ctype& a, const Ctype& b) {
+  if (sameType(a, b)) return true;
+  return a && b && a->isArray() && b->isArray() && (a->dimension == 0 || b->dimension == 0) &&
+         sameType(a->subtype, b->subtype);
+}
+
+// The declaration that stays takes the array dimension that only the other one gives.
+void takeDimension(const Centity& kept, const Ctype& other) {
+  if (kept->type->isArray() && kept->type->dimension == 0 && other->isArray() && other->dimension != 0)
+    kept->type = other;
+}
+
 }  // namespace
 
 SymbolTable::~SymbolTable() { clear(); }
@@ -203,12 +218,16 @@ Message SymbolTable::insert(const Centity& e, bool toFileScope) {
     if (!e->type || !(e->type->isFunction() || e->type->isObject()))
       return "Duplicate symbol " + quotedName(name) + ".";
     const std::string what = e->type->isFunction() ? "function" : "variable";
-    if (!sameType(e->type, earlier->type))
+    if (!sameDeclaredType(e->type, earlier->type))
       return "Definition mismatch for " + what + " " + quotedName(name) + ".";
-    if (e->isExtern()) return std::nullopt;  // the earlier declaration or definition stays
+    if (e->isExtern()) {  // the earlier declaration or definition stays
+      takeDimension(earlier, e->type);
+      return std::nullopt;
+    }
     if (earlier->isExtern()) {
       // The definition takes the declaration's place, so the order of the module's data
       // follows the first mention.
+      takeDimension(e, earlier->type);
       auto at = std::find(file.begin(), file.end(), earlier);
       if (at != file.end())
         *at = e;

@@ -90,6 +90,47 @@ TEST(SymbolTable, FileLevelDefinitionsAndDeclarations) {
   }
 }
 
+// An array declared without its dimension agrees with a declaration of the same element
+// type that gives one, and the declaration that stays has the dimension either gave.
+TEST(SymbolTable, ArraysDeclaredWithoutTheirDimension) {
+  const Ctype element = constOf(kindChar);
+  struct Row {
+    const char* what;
+    Centity first;
+    Centity second;
+    const char* message;
+    bool secondStays;
+    int32_t size;  // of the one that stays
+  } rows[] = {
+      {"extern [] then definition [3]", global("t", arr(element, 0), storageExtern), global("t", arr(element, 3)),
+       "", true, 3},
+      {"extern [4] then definition []", global("t", arr(element, 4), storageExtern), global("t", arr(element, 0)),
+       "", true, 4},
+      {"definition [5] then extern []", global("t", arr(element, 5)), global("t", arr(element, 0), storageExtern),
+       "", false, 5},
+      {"extern [] then extern [6]", global("t", arr(element, 0), storageExtern),
+       global("t", arr(element, 6), storageExtern), "", false, 6},
+      {"rows [][2] then [3][2]", global("t", arr(arr(element, 2), 0), storageExtern),
+       global("t", arr(arr(element, 2), 3)), "", true, 6},
+      {"two dimensions", global("t", arr(element, 2), storageExtern), global("t", arr(element, 3)),
+       "Definition mismatch for variable 't'.", false, 2},
+      {"another element", global("t", arr(element, 0), storageExtern), global("t", arr(T(kindLong), 3)),
+       "Definition mismatch for variable 't'.", false, 0},
+      {"rows of another length", global("t", arr(arr(element, 2), 0), storageExtern),
+       global("t", arr(arr(element, 4), 3)), "Definition mismatch for variable 't'.", false, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SymbolTable table;
+    table.enterScope();
+    EXPECT_EQ(text(table.insert(row.first)), "");
+    EXPECT_EQ(text(table.insert(row.second)), row.message);
+    const Centity stays = row.secondStays ? row.second : row.first;
+    EXPECT_EQ(table.fileScope(), std::vector<Centity>{stays});
+    EXPECT_EQ(stays->sizeInBytes(), row.size);
+  }
+}
+
 TEST(SymbolTable, ToFileScopeFromInsideAFunction) {
   SymbolTable table;
   table.enterScope();
