@@ -409,12 +409,14 @@ ExprPtr Parser::parsePrimary() {
 
   std::string name;
   if (s.readIdentifier(name)) {
-    // A name declared in the innermost block comes first; then, inside a function, its
-    // static local of that name, which is a file-scope object named "function#name" and
-    // so would otherwise be hidden by a file-scope name of its own; then every scope.
+    // The static object whose initializer this is comes first, as the latest declaration;
+    // then a name declared in the innermost block; then, inside a function, its static
+    // local of that name, which is a file-scope object named "function#name" and so
+    // would otherwise be hidden by a file-scope name of its own; then every scope.
     Centity found;
     const bool inFunction = !functionContext.function.isNull();
-    if (inFunction && symbols().currentLevel() > 0) found = symbols().lookupInnermost(name);
+    if (beingInitialized.entity && name == beingInitialized.name) found = beingInitialized.entity;
+    if (!found && inFunction && symbols().currentLevel() > 0) found = symbols().lookupInnermost(name);
     if (!found && inFunction) found = symbols().lookupFileScope(functionContext.functionName() + "#" + name);
     if (!found) found = symbols().lookup(name);
     if (!found) {

@@ -130,6 +130,14 @@ class Parser {
   // The labels, label stacks and frame of the function being compiled.
   FunctionContext functionContext;
 
+  // The static object whose initializer is being read, under the name the source gives
+  // it: that name stands for it in its own initializer (struct ring r = { &r, 1 };),
+  // though it enters the symbol table only once the initializer has been fitted.
+  struct BeingInitialized {
+    std::string name;
+    Centity entity;  // null outside an initializer of static data
+  } beingInitialized;
+
   // Declarators and structure bodies nest, and so do the types they build: past this
   // many levels a declaration is refused, so that no input can exhaust the stack of the
   // compiler (nor of the code that walks the types afterwards).

@@ -1,7 +1,9 @@
 // The type specifiers with a body: a struct or union with its members, an enum with its
-// enumerators. Struct and union tags are registered before the members are read, so a
-// member may point to the structure being defined; a structure is complete only once
-// its closing brace has been read.
+// enumerators. A struct or union tag is registered where it is first named, with or
+// without its body: a tag named before its definition (in a pointer, a typedef or
+// "struct node;") is an incomplete structure that the definition completes in place, so
+// structures may point to each other and a member to its own structure. A structure is
+// complete only once its closing brace has been read.
 #include <cstdint>
 #include <string>
 
@@ -10,22 +12,6 @@
 #include "semantic/symbol_table.h"
 
 namespace vorn {
-
-namespace {
-
-// The structure an object of type t is made of, looking through arrays: an array of an
-// incomplete structure is as incomplete as the structure.
-Ctype innermostElement(Ctype t) {
-  while (t && t->isArray()) t = t->subtype;
-  return t;
-}
-
-bool isIncompleteAggregate(const Ctype& t) {
-  const Ctype element = innermostElement(t);
-  return element && (element->isStruct() || element->isUnion()) && !element->isDefined;
-}
-
-}  // namespace
 
 bool Parser::parseStructOrUnion(uint32_t kind, Ctype& result) {
   Scanner& s = scanner();
@@ -45,9 +31,10 @@ bool Parser::parseStructOrUnion(uint32_t kind, Ctype& result) {
     }
     result = symbols().lookupTag(tag, 0);
     if (!result) {
-      // Not registered: a later definition of the tag makes another type.
+      // Incomplete until the definition of the tag, which completes this very type.
       result = Ctype::make(kind);
       result->tagName = tag;
+      symbols().insertTag(result);  // the tag is in no scope, so in none of this one
     }
     return true;
   }
@@ -61,7 +48,8 @@ bool Parser::parseStructOrUnion(uint32_t kind, Ctype& result) {
 bool Parser::parseStructBody(uint32_t kind, const std::string& keyword, const std::string& tag, Ctype& result) {
   Scanner& s = scanner();
   Ctype existing = tag.empty() ? Ctype() : symbols().lookupTag(tag, 0);
-  if (existing && existing->isDefined) {
+  // A tag only named so far is completed by a body of its own kind only.
+  if (existing && (existing->isDefined || existing->kind != kind)) {
     if (existing->kind == kind)
       reportError("Redefinition of '" + keyword + " " + tag + "'.");
     else
@@ -79,7 +67,10 @@ bool Parser::parseStructBody(uint32_t kind, const std::string& keyword, const st
   structure->isDefined = false;
   for (;;) {
     Ctype memberType;
-    if (!parseTypeSpecifier(memberType)) {
+    const bool specified = parseTypeSpecifier(memberType);
+    // "char const *text": a const after the type words qualifies every member of the line.
+    if (specified && s.matchKeyword("const")) memberType = madeConst(memberType);
+    if (!specified) {
       if (s.matchToken("}")) {
         structure->isDefined = true;
         result = structure;

@@ -461,7 +461,8 @@ bool addressConstantText(const Expr& tree, std::string& text, std::vector<std::s
     case opTargetArrow: {
       const Expr& pointer = *tree.operands[0];
       const Ctype t = typeOf(pointer);
-      const Ctype aggregate = t && t->isPointer() ? t->subtype : Ctype();
+      // An array's name stands for its first element's address: tab->m is tab[0].m.
+      const Ctype aggregate = t && t->isPointerLike() ? t->subtype : Ctype();
       if (!aggregate || !(aggregate->isStruct() || aggregate->isUnion())) return false;
       const Member* m = aggregate->findMember(tree.member);
       std::string base;

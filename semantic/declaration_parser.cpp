@@ -35,15 +35,6 @@ uint32_t unsignedKindOf(uint32_t kind) {
 
 bool isAggregate(const Ctype& t) { return t && (t->isStruct() || t->isUnion()); }
 
-// `t` made const. A struct or union stays the one shared type: const changes nothing in
-// this dialect, and a copy of a structure would have no members.
-Ctype madeConst(const Ctype& t) {
-  if (!t || isAggregate(t)) return t;
-  Ctype copy = t->clone();
-  copy->isConst = 1;
-  return copy;
-}
-
 // `chain` (a declarator's type whose innermost slot is still empty) around `inner`; a
 // null chain is `inner` itself.
 Ctype wrapped(const Ctype& chain, const Ctype& inner) {
@@ -85,6 +76,22 @@ void assignInitialValue(Parser& parser, const Centity& variable, ExprPtr value) 
   }
   assignment.generate();
 }
+
+// Makes `entity` stand for `name` while the initializer of a static object is read.
+class InitializerScope {
+ public:
+  InitializerScope(Parser& parser, const std::string& name, const Centity& entity)
+      : slot_(parser.beingInitialized), saved_(parser.beingInitialized) {
+    slot_ = {name, entity};
+  }
+  ~InitializerScope() { slot_ = saved_; }
+  InitializerScope(const InitializerScope&) = delete;
+  InitializerScope& operator=(const InitializerScope&) = delete;
+
+ private:
+  Parser::BeingInitialized& slot_;
+  Parser::BeingInitialized saved_;
+};
 
 Ctype arraysAround(Ctype element, const std::vector<int32_t>& dimensions) {
   for (auto d = dimensions.rbegin(); d != dimensions.rend(); ++d) element = Ctype::derive(kindArray, element, *d);
@@ -365,20 +372,29 @@ bool Parser::parseDeclaration(int declKind) {
       name = functionContext.functionName() + "#" + name;
       declKind = declFile;
     }
-    const bool isFunction = d.declaredType && d.declaredType->isFunction();
+    const bool isTypedef = storage == storageTypedef;
+    const bool isFunction = d.declaredType && d.declaredType->isFunction() && !isTypedef;
     // A block-level extern object is the file-scope object of that name, with no slot
     // in the frame.
     const bool externInBlock = declKind == declBlock && storage == storageExtern && !isFunction;
     int32_t kind = externInBlock ? entityGlobal : declKind;
-    if (storage == storageTypedef) kind = entityTypedef;
+    if (isTypedef) kind = entityTypedef;
     Centity e = Centity::make(name, kind, -1, d.declaredType);
+    // A function declared through a typedef of a function type (step_t inc;) gets a type
+    // of its own, which being made an interrupt function or defined leaves the typedef's
+    // alone.
+    if (isFunction && d.declaredType == declared) e->type = declared->clone();
     if (e->isGlobal()) e->value = d.address;
     if (interrupt && isFunction) e->type->makeInterrupt();
     e->storage = storage;
+    // Static data may name itself in its initializer.
+    const bool staticData = storage == storageStatic || declKind == declFile;
 
     bool definition = false;
     ExprPtr initialValue;
-    if (isFunction) {
+    if (isTypedef) {
+      // A type has no value: an "=" fails the declaration at its semicolon.
+    } else if (isFunction) {
       e->storage = storageExtern;  // a prototype unless a body follows
       s.skipBlanks();
       if (s.peek() == '{' && !functionContext.function.isNull()) {
@@ -393,17 +409,16 @@ bool Parser::parseDeclaration(int declKind) {
         e->storage = storageNone;
         definition = true;
       }
-    } else if (storage == storageTypedef) {
-      // A type has no value: an "=" fails the declaration at its semicolon.
     } else if (d.declaredType && (d.declaredType->isArray() || isAggregate(d.declaredType))) {
       // Static data starts from its image. A local array, struct or union cannot be
       // initialized: its "=" is left to fail the declaration at the semicolon.
-      if ((storage == storageStatic || declKind == declFile) && s.matchToken("=")) {
+      if (staticData && s.matchToken("=")) {
         // A typedef'd array without dimension is shared by every object of that type:
         // the dimension this initializer gives belongs to this object alone.
         if (e->type->isArray() && e->type->dimension == 0) e->type = e->type->clone();
         s.skipBlanks();
         const bool braced = s.peek() == '{';
+        InitializerScope self(*this, d.name, e);
         Initializer record;
         // Reported already; a failed braced initializer has skipped the rest of its line,
         // so nothing remains of this declaration to recover from.
@@ -417,6 +432,7 @@ bool Parser::parseDeclaration(int declKind) {
     } else if (!externInBlock && s.matchToken("=")) {
       // One item: a "," ends the value and starts the next declarator.
       const int errors = errorCount();
+      InitializerScope self(*this, d.name, staticData ? e : Centity());
       commaDepths.push_back(0);
       initialValue = parseAssignment();
       commaDepths.pop_back();
@@ -426,7 +442,12 @@ bool Parser::parseDeclaration(int declKind) {
       }
     }
 
-    if (Message m = symbols().insert(e, storage == storageStatic || externInBlock)) {
+    // A local takes its place in the frame now, by the size its type has now: a structure
+    // still to be completed has none yet.
+    const bool inFrame = declKind == declBlock && !externInBlock && !isTypedef && !isFunction;
+    if (inFrame && isIncompleteAggregate(e->type)) {
+      reportError("Storage size of '" + d.name + "' isn't known.");
+    } else if (Message m = symbols().insert(e, storage == storageStatic || externInBlock)) {
       reportError(*m);
     } else if (definition) {
       parseFunctionBody(e);

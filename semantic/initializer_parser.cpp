@@ -37,6 +37,15 @@ int32_t heldValue(int32_t value, const Ctype& t) {
   return static_cast<int32_t>(static_cast<uint32_t>(value) & ((uint32_t{1} << bits) - 1));
 }
 
+// A string literal, or one cast to a pointer type ((const unsigned char *)"OK"): the
+// name of the literal's entity.
+bool literalSeenThroughCasts(const Expr& e, std::string& name) {
+  const Expr* at = &e;
+  while (at->op == opCast && at->operands.size() == 1 && at->valueType && at->valueType->isPointer())
+    at = at->operands[0].get();
+  return at->literalText(name);
+}
+
 Message failed(Initializer& record, const char* message) {
   record.clear();
   return std::string(message);
@@ -80,7 +89,9 @@ class Fitting {
       if (record.number != 0 && !t->sameAs(from))
         return failed(record, "Initialization makes pointer from integer without a proper cast.");
     } else if (record.form == formAddress) {
-      if (from && from->isPointerLike() && !sameType(from->subtype, t->subtype))
+      // The pointers an assignment accepts: among them a pointer to void takes any
+      // object's address (void *p = buf;).
+      if (from && from->isPointerLike() && !t->acceptsValueOf(from))
         return failed(record, "Initialization from incompatible pointer type.");
       if (from && from->isFunction() && !from->sameAs(t->subtype))
         return failed(record, "Initialization from incompatible function type.");
@@ -256,7 +267,7 @@ Message Parser::evaluateInitializer(ExprPtr expression, Initializer& record) {
     record = Initializer::makeNumber(heldValue(value, e.valueType), e.byteSize());
   } else if (addressConstantText(e, text, symbols)) {
     record = Initializer::makeAddress(text, symbols, 2);
-  } else if (e.literalText(text)) {
+  } else if (literalSeenThroughCasts(e, text)) {
     const std::string symbol = "C18_" + text;
     record = Initializer::makeAddress(symbol, {symbol}, 2);
   } else {

@@ -345,4 +345,17 @@ bool sameType(const Ctype& a, const Ctype& b) {
   return a->sameAs(b);
 }
 
+bool isIncompleteAggregate(const Ctype& t) {
+  Ctype element = t;
+  while (element && element->isArray()) element = element->subtype;
+  return element && (element->isStruct() || element->isUnion()) && !element->isDefined;
+}
+
+Ctype madeConst(const Ctype& t) {
+  if (!t || t->isStruct() || t->isUnion()) return t;
+  Ctype copy = t->clone();
+  copy->isConst = 1;
+  return copy;
+}
+
 }  // namespace vorn

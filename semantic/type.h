@@ -154,5 +154,12 @@ void describe(const Ctype& t, std::ostream& out);
 std::string spell(const Ctype& t, const std::string& declarator, const std::string& name);
 // `sameAs` that holds between two null handles and fails between null and non-null.
 bool sameType(const Ctype& a, const Ctype& b);
+// A struct or union whose body has not been read yet, or an array of one: its size is
+// not known, so nothing may be laid out with it.
+bool isIncompleteAggregate(const Ctype& t);
+// `t` made const: a copy with the const flag. A struct or union stays the one shared
+// type, whose later completion its holders must see; const changes nothing in this
+// dialect but the symbol-table dump.
+Ctype madeConst(const Ctype& t);
 
 }  // namespace vorn

@@ -65,6 +65,47 @@ TEST_F(DeclarationCompile, DataModulesAndDiagnostics) {
             "8 errors.\n");
 }
 
+// What stays wrong about structures named before their definitions, arrays declared
+// without their dimension and the declarations a header writes: a structure used before
+// it is completed, defined twice or with the other keyword, an object of an incomplete
+// structure in a frame, declarations that disagree, and initializers that do not fit.
+TEST_F(DeclarationCompile, IncompleteStructuresAndDeclarationsThatDisagree) {
+  testing::Run run = compile(
+      "struct s;\n"
+      "struct s *p;\n"
+      "struct s obj;\n"
+      "char v;\n"
+      "void f(void) { v = p->a; v = obj.a; }\n"
+      "struct s { char a; };\n"
+      "struct s { char c; };\n"
+      "struct b;\n"
+      "struct a { struct b inner; };\n"
+      "struct t; union t { char x; };\n"
+      "void g(void) { struct s fine; struct never bad; fine.a = 1; }\n"
+      "extern char t2[2]; char t2[3];\n"
+      "extern const char t3[]; long t3[3];\n"
+      "typedef char step_t(char); step_t *s2 = 5;\n"
+      "long big; char *s3 = &big;\n"
+      "int self = self;\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "prog.c:5: error: 'struct s' has no member named 'a'\n"
+            "prog.c:5: error: Struct 's' has no member named 'a'.\n"
+            "prog.c:7: error: Redefinition of 'struct s'.\n"
+            "prog.c:7: error: Parse error before \"char c; };\".\n"
+            "prog.c:9: error: Field 'inner' has incomplete type.\n"
+            "prog.c:9: error: Parse error before \"; };\".\n"
+            "prog.c:10: error: 't' defined as wrong kind of tag.\n"
+            "prog.c:10: error: Parse error before \"char x; };\".\n"
+            "prog.c:11: error: Storage size of 'bad' isn't known.\n"
+            "prog.c:12: error: Definition mismatch for variable 't2'.\n"
+            "prog.c:13: error: Definition mismatch for variable 't3'.\n"
+            "prog.c:14: error: Initialization makes pointer from integer without a proper cast.\n"
+            "prog.c:15: error: Initialization from incompatible pointer type.\n"
+            "prog.c:16: error: Initializers for global or static entities must be constant expressions GRR\n"
+            "14 errors.\n");
+}
+
 TEST_F(DeclarationCompile, ACleanFileSucceeds) {
   testing::Run run = compile(
       "#define SIZE 3\nchar buffer[SIZE];\nstruct { char lo, hi; } word@0x300;\n"

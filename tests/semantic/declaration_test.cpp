@@ -110,7 +110,7 @@ TEST(Declarations, StructuresUnionsAndEnums) {
   EXPECT_EQ(d.find("p")->type->findMember("b")->offset, 2);
   EXPECT_EQ(d.find("w")->sizeInBytes(), 2);
   EXPECT_EQ(d.find("w")->type->findMember("l")->offset, 0);
-  EXPECT_FALSE(d.find("early")->type->subtype->isDefined) << "an unregistered tag stays incomplete";
+  EXPECT_EQ(d.find("early")->type->subtype->sizeInBytes(), 2) << "completed by the later definition";
   EXPECT_EQ(d.find("A")->value, 0);
   EXPECT_EQ(d.find("B")->value, 5);
   EXPECT_EQ(d.find("C")->value, 6);
@@ -126,6 +126,76 @@ TEST(Declarations, StructuresUnionsAndEnums) {
   EXPECT_TRUE(d.find("r")->type->subtype->isUnion());
 }
 
+// A tag named before its definition is an incomplete structure that the definition
+// completes in place, wherever the tag was first named.
+TEST(Declarations, TagsNamedBeforeTheirDefinitions) {
+  Declaring d(
+      "struct node;\n"
+      "typedef struct node node_t;\n"
+      "node_t *head;\n"
+      "struct node { char v; node_t *next; };\n"
+      "struct husband { struct wife *spouse; char age; };\n"
+      "struct wife { struct husband *spouse; long age; };\n"
+      "struct husband him;\n"
+      "union cell *cells;\n"
+      "union cell { char c; long32 l; };\n");
+  EXPECT_EQ(d.declareAll(), "");
+  const Ctype node = d.table.lookupTag("node", 0);
+  ASSERT_TRUE(node);
+  EXPECT_TRUE(node->isDefined);
+  EXPECT_EQ(node->sizeInBytes(), 3);
+  EXPECT_EQ(d.table.lookupTypedef("node_t", 0).get(), node.get());
+  EXPECT_EQ(d.find("head")->type->subtype.get(), node.get());
+  EXPECT_EQ(node->findMember("next")->memberType->subtype.get(), node.get());
+  const Ctype husband = d.find("him")->type;
+  const Ctype wife = husband->findMember("spouse")->memberType->subtype;
+  EXPECT_EQ(wife.get(), d.table.lookupTag("wife", 0).get());
+  EXPECT_EQ(wife->sizeInBytes(), 4);
+  EXPECT_EQ(wife->findMember("spouse")->memberType->subtype.get(), husband.get());
+  EXPECT_TRUE(d.find("cells")->type->subtype->isUnion());
+  EXPECT_EQ(d.find("cells")->type->subtype->sizeInBytes(), 4);
+
+  // A tag first named in a block belongs to the block.
+  Declaring inner("struct local *p;\n", true);
+  EXPECT_EQ(inner.declareAll(declBlock), "");
+  EXPECT_TRUE(inner.table.lookupTag("local", 1));
+  inner.table.leaveScope();
+  EXPECT_FALSE(inner.table.lookupTag("local", 0));
+}
+
+TEST(Declarations, TypedefsOfFunctionTypes) {
+  Declaring d(
+      "typedef char step_t(char);\n"
+      "step_t *s, inc;\n"
+      "typedef void handler_t(void);\n"
+      "__interrupt__ handler_t high;\n"
+      "handler_t plain;\n");
+  EXPECT_EQ(d.declareAll(), "");
+  const Ctype step = d.table.lookupTypedef("step_t", 0);
+  ASSERT_TRUE(step);
+  EXPECT_TRUE(step->isFunction());
+  EXPECT_FALSE(d.find("step_t")) << "a type, not a function";
+  EXPECT_EQ(spell(d.find("s")->type, "", "s"), "char (*s)(char )");
+  EXPECT_EQ(d.find("s")->type->subtype.get(), step.get());
+  EXPECT_EQ(d.find("inc")->storage, storageExtern) << "a prototype";
+  EXPECT_TRUE(sameType(d.find("inc")->type, step));
+  EXPECT_NE(d.find("inc")->type.get(), step.get()) << "a type of its own";
+  EXPECT_TRUE(d.find("high")->type->isInterrupt());
+  EXPECT_FALSE(d.find("plain")->type->isInterrupt());
+  EXPECT_FALSE(d.table.lookupTypedef("handler_t", 0)->isInterrupt());
+}
+
+TEST(Declarations, ConstAfterTheTypeWordsOfMembers) {
+  Declaring d("struct message { char const *text, *more; long const size; int plain; } m;\n");
+  EXPECT_EQ(d.declareAll(), "");
+  const Ctype message = d.find("m")->type;
+  EXPECT_EQ(message->sizeInBytes(), 7);
+  EXPECT_TRUE(message->findMember("text")->memberType->subtype->isConst);
+  EXPECT_TRUE(message->findMember("more")->memberType->subtype->isConst);
+  EXPECT_TRUE(message->findMember("size")->memberType->isConst);
+  EXPECT_FALSE(message->findMember("plain")->memberType->isConst);
+}
+
 TEST(Declarations, Messages) {
   struct Row {
     const char* source;
@@ -138,6 +208,10 @@ TEST(Declarations, Messages) {
       {"struct s { int x; struct s a[2]; };", "<input>:1: error: Field 'a' has incomplete type.\n"},
       {"struct s { int a; };\nstruct s { int b; };", "<input>:2: error: Redefinition of 'struct s'.\n"},
       {"struct s { int a; };\nunion s { int b; };", "<input>:2: error: 's' defined as wrong kind of tag.\n"},
+      {"struct s;\nunion s { int b; };", "<input>:2: error: 's' defined as wrong kind of tag.\n"},
+      {"struct s;\nstruct s { int a; };\nstruct s { int b; };", "<input>:3: error: Redefinition of 'struct s'.\n"},
+      {"struct b;\nstruct a { struct b inner; };", "<input>:2: error: Field 'inner' has incomplete type.\n"},
+      {"extern char t[2];\nchar t[3];", "<input>:2: error: Definition mismatch for variable 't'.\n"},
       {"struct { int a; ", "<input>:1: error: Missing } in 'struct ' definition.\n"},
       {"struct = 1;", "<input>:1: error: Expected '{' but '=' found.\n"},
       {"enum { D = 300 };", "<input>:1: error: Integer constant expected.\n"},

@@ -61,6 +61,15 @@ TEST(InitializerParser, ImagesOfFileLevelData) {
       {"long w[] = \"ab\";",                    "w", "0x61 0x00 0x62 0x00 0x00 0x00", "",  6},
       // An unsized typedef'd array gets its dimension per object.
       {"typedef char T[]; T t1 = \"a\"; T t2 = \"abc\";", "t2", "0x61 0x62 0x63 0x00", "", 4},
+      // The object being initialized is named in its own initializer.
+      {"struct ring {struct ring *next; char v;} r = {&r, 1};", "r", "LOW(C18_r) HIGH(C18_r) 0x01", "C18_r", 3},
+      {"void *self = &self;",                   "self", "LOW(C18_self) HIGH(C18_self)", "C18_self", 2},
+      {"extern char e[]; char *last = e + 2; char e[] = {1, 2, 3};", "e", "0x01 0x02 0x03", "", 3},
+      // Members of an array's elements, a cast literal, an array as a pointer to void.
+      {"struct m {char a, b;} tab[3]; char *p = &tab->b;", "p", "LOW((C18_tab+1)) HIGH((C18_tab+1))", "C18_tab", 2},
+      {"struct m {char a, b;} tab[3]; char *p = &tab[0].b;", "p", "LOW((C18_tab+1)) HIGH((C18_tab+1))", "C18_tab", 2},
+      {"const unsigned char *ok = (const unsigned char *)\"OK\";", "ok", "LOW(C18_#_0) HIGH(C18_#_0)", "C18_#_0", 2},
+      {"char buf[4]; void *vp = buf;",          "vp", "LOW(C18_buf) HIGH(C18_buf)",   "C18_buf", 2},
   };
   for (const Row& row : rows) {
     Declaring d(row.source);
@@ -139,6 +148,17 @@ TEST(InitializerParser, FailuresAndRecovery) {
             "<input>:7: error: Excess elements in array initializer\n");
   for (const char* declared : {"b", "e", "g"}) EXPECT_TRUE(d.find(declared)) << declared;
   for (const char* failed : {"a", "c", "f", "s"}) EXPECT_FALSE(d.find(failed)) << failed;
+}
+
+// A static local names itself by the name its function gives it, before the file scope's
+// object of that name.
+TEST(InitializerParser, AStaticLocalNamedInItsOwnInitializer) {
+  Declaring d("static struct ring {struct ring *next; char v;} s = {&s, 2};\n", true);
+  d.table.insert(Centity::make("s", entityGlobal, -1, Ctype::make(kindChar)), true);
+  EXPECT_EQ(d.declareAll(declBlock), "");
+  Centity local = d.table.lookupFileScope("f#s");
+  ASSERT_TRUE(local);
+  EXPECT_EQ(joined(local->initializer.image()), "LOW(C18_f#s) HIGH(C18_f#s) 0x02");
 }
 
 TEST(InitializerParser, BlockLevelDeclarations) {
