@@ -184,7 +184,8 @@ std::vector<Program> programs() {
            "struct_arrays.c", "struct_calls.c",    "members.c",           "unions_enums.c",
            "calls.c",         "funcptr.c",         "frames.c",            "switches.c",
            "strings.c",       "declarations.c",    "static_locals.c",     "banks.c",
-           "initializers.c",  "initialized_tables.c", "local_initializers.c", "unsigned_constants.c"})
+           "initializers.c",  "initialized_tables.c", "local_initializers.c", "unsigned_constants.c",
+           "common_declarations.c"})
     list.push_back(Program{file, {}});
   for (const Program& program :
        {kFixedAddress, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables, kDeviceHeader,
