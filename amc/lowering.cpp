@@ -30,6 +30,17 @@ int32_t scaleOf(const Ctype& t) { return t ? t->elementSize() : 0; }
 
 bool isArrayTerminal(const Expr& e) { return e.isTerminal() && !e.terminal.isNull() && e.terminal->isArray(); }
 
+// A structure a call returns arrives in R, which starts at R0, address 0 of the access
+// bank (the prologue's RAM map): the structure's address is that constant, and a member
+// is at R0 plus its offset until the next use of R. The checks let only members be
+// taken of it, and only members that are read at once (no array).
+constexpr int32_t kResultAddress = 0;
+
+// "U&" over a call: the address of the structure the call returns.
+bool isResultAddress(const Expr& e) {
+  return e.op == opAddressOf && e.operands.size() == 1 && e.operands[0]->isCall();
+}
+
 // The conditions of the comparisons: with a constant 0 on the left, on the right, or
 // neither, each for a signed and an unsigned left operand. An unsigned value is never
 // below 0, so four cells are constant; choosing one of those warns.
@@ -108,6 +119,7 @@ class Lowering {
   LowerResult compound(Expr& e, int mode);
   LowerResult conditional(Expr& e, int mode);
   LowerResult call(Expr& e, int mode);
+  void resultAddress(Expr& call, int32_t offset);
   static const Member& member(const Expr& e);
   void cast(int32_t to, int32_t from, bool isSigned);
   static int32_t bytesLeft(const Expr& e, LowerResult result);
@@ -267,30 +279,33 @@ LowerResult Lowering::unary(Expr& e, int mode) {
 
   Expr& x = *e.operands[0];
   const int32_t n = valueSize(e);
-  lower(x, ToStack);
+  const bool isMember = e.op == opArrow || e.op == opTargetArrow;
+  const int32_t offset = isMember ? member(e).offset : 0;
+  if (isResultAddress(e)) {
+    resultAddress(x, 0);
+  } else if (isMember && isResultAddress(x)) {
+    resultAddress(*x.operands[0], offset);  // the member's own address
+  } else {
+    lower(x, ToStack);
+    if (offset != 0) emit(op::AddCst8TOS16, 0, 0, offset);
+  }
   switch (e.op) {
-    case opArrow: {
-      const Member& m = member(e);
-      if (m.offset != 0) emit(op::AddCst8TOS16, 0, 0, m.offset);
-      if (!m.memberType->isArray()) emit(op::IndirectN, n);
+    case opArrow:
+      if (!member(e).memberType->isArray()) emit(op::IndirectN, n);
       break;
-    }
     case opNot: emit(op::LNotN, n); break;
     case opBitNot: emit(op::BNotN, n); break;
     case opNegate: emit(op::NegN, n); break;
     case opDereference:
-      if (!x.valueType->subtype->isArray()) emit(op::IndirectN, n);
+      // An array stands for its address; so does a function, which is called through
+      // the pointer's value: neither is loaded.
+      if (!x.valueType->subtype->isArray() && !x.valueType->subtype->isFunction()) emit(op::IndirectN, n);
       break;
     case opCast: cast(n, valueSize(x), x.isSignedValue()); break;
     case opTargetDereference:
+    case opTargetArrow:
       emit(op::PopP);
       return InP;
-    case opTargetArrow: {
-      const int32_t offset = member(e).offset;
-      if (offset != 0) emit(op::AddCst8TOS16, 0, 0, offset);
-      emit(op::PopP);
-      return InP;
-    }
     case opKeep:
       if (n == 1)
         emit(op::Pop8RL);
@@ -659,6 +674,13 @@ LowerResult Lowering::call(Expr& e, int mode) {
   }
   if (mode == ToR && n == 1) emit(op::Mov8RLtoR);
   return InR;
+}
+
+// The call, its structure left in R, then the constant address of the structure's byte
+// `offset` pushed.
+void Lowering::resultAddress(Expr& callNode, int32_t offset) {
+  call(callNode, Discard);
+  emit(op::PushN, 2, 0, kResultAddress + offset);
 }
 
 }  // namespace

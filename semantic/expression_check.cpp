@@ -132,11 +132,22 @@ std::string conditionalMismatch(const Ctype& thenType, const Ctype& elseType) {
          "> doesn't match <" + spell(elseType, "arg3", "") + ">\n";
 }
 
+// A member (of a member ...) of the structure a call returns: a value in R, not an object.
+bool memberOfCallResult(const Expr& e) {
+  const Expr* x = &e;
+  while (x->op == opDot && !x->operands.empty()) x = x->operands[0].get();
+  return x != &e && x->isCall();
+}
+
 // The rule of one node whose operands are typed: its type, or the message.
 Message typeNode(Expr& node) {
   const Ctype L = operandType(node, 0);
   const Ctype R = node.isBinary() ? operandType(node, 1) : Ctype();
   Ctype& result = node.valueType;
+  // Nothing is stored into a member of a call's result, and no address is taken of it.
+  if (!node.operands.empty() && memberOfCallResult(*node.operands[0]))
+    for (const LvalueRule& rule : kLvalueRules)
+      if (rule.op == node.op) return rule.message;
   switch (node.op) {
     case opCall:
       if (!(L && L->isFunctionOrPointerToFunction())) return kNotAFunction;
@@ -160,11 +171,12 @@ Message typeNode(Expr& node) {
     }
     case opDot: {
       if (!aggregate(L)) return "Request for member '" + node.member + "' in something not a structure or union.";
-      // A structure a call returns lives in R, where no address reaches it.
-      if (node.operands[0]->isCall())
-        return "Member '" + node.member + "' of a structure returned by a call: store the structure in a variable first.";
       const Member* m = L->findMember(node.member);
       if (!m) return "Struct '" + L->tagName + "' has no member named '" + node.member + "'.";
+      // A structure a call returns is read from R at once; an array member would be
+      // reached through its address after other code may have used R.
+      if (array(m->memberType) && memberOfCallResult(node))
+        return "Member '" + node.member + "' of a structure returned by a call: store the structure in a variable first.";
       result = m->memberType;
       return std::nullopt;
     }

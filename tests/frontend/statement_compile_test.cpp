@@ -57,14 +57,23 @@ TEST_F(StatementCompile, DiagnosticsWithFileAndLine) {
       // case 3 is no duplicate of the inner one's.
       {"void v(void);\nvoid f(char c) {\n  switch (c) {\n    case 1: switch (v()) { case 3: ; }\n    case 3: ;\n  }\n}\n",
        "prog.c:5: error: void value is not ignored as it ought to be.\n1 error.\n", 1},
-      // What would compute wrong values is refused: a local beyond PLUSW0's reach, and a
-      // member of a structure a call returns (it lives in R, which no address reaches).
+      // What would compute wrong values is refused: a local beyond PLUSW0's reach, and an
+      // array member of a structure a call returns (R, where the structure is, may be used
+      // again before the array is read). Its other members are values, not objects.
       {"char r;\nvoid f(void) {\n  char big[130];\n  big[0] = 1;\n  r = big[129];\n}\n",
        "prog.c:6: error: The locals of function 'f' are too large: a byte 129 below the top of the stack cannot "
        "be reached (at most 128).\n1 error.\n", 1},
-      {"struct two { char a, b; };\nstruct two make(void);\nchar r;\nvoid f(void) { r = make().a; }\n",
+      {"struct two { char a[2]; };\nstruct two make(void);\nchar r;\nvoid f(void) { r = make().a[1]; }\n",
        "prog.c:4: error: Member 'a' of a structure returned by a call: store the structure in a variable first.\n"
        "1 error.\n", 1},
+      {"struct in { char a[2]; };\nstruct out { char b; struct in i; };\nstruct out make(void);\nchar *p;\n"
+       "void f(void) { p = make().i.a; }\n",
+       "prog.c:5: error: Member 'a' of a structure returned by a call: store the structure in a variable first.\n"
+       "1 error.\n", 1},
+      {"struct two { char a, b; };\nstruct two make(void);\nchar *p;\nvoid f(void) {\n  make().a = 1;\n"
+       "  make().b++;\n  p = &make().a;\n  make().b += 2;\n}\n",
+       "prog.c:5: error: Invalid lvalue in assignment.\nprog.c:6: error: Invalid lvalue in increment.\n"
+       "prog.c:7: error: Invalid lvalue in unary &\nprog.c:8: error: Invalid lvalue in assignment.\n4 errors.\n", 1},
       {"struct big { long32 w[9]; } b;\nstruct big get(void) { return b; }\n",
        "prog.c:2: error: A function may return at most 32 bytes: return a pointer to the structure instead.\n"
        "1 error.\n", 1},
