@@ -98,7 +98,8 @@ class CodeGen {
   void reportUnbalancedStack(const char* where);  // "entry" or "exit"
   // Writes an interrupt function's saves, its buffered body and its restores.
   void finishInterruptFunction();
-  void emitSwitchDispatch(const std::string& prefix, const std::string& caseList);
+  // The dispatch of a switch on the byte in W (width 1), or on the 2 or 4 bytes of R.
+  void emitSwitchDispatch(const std::string& prefix, const std::string& caseList, long width);
 
   std::ostream* out_;
   SymbolTable& symbols_;

@@ -30,6 +30,15 @@ class LabelStack {
   std::vector<std::string> labels_;
 };
 
+// The case labels of one switch body: the width in bytes its selector is compared at,
+// and the case values cut to that width, in the order of the body (the default label as
+// kDefaultCase).
+struct CaseList {
+  int32_t width = 1;
+  std::vector<int64_t> values;
+  bool operator==(const CaseList& other) const { return width == other.width && values == other.values; }
+};
+
 class FunctionContext {
  public:
   // Flag bits of a C label in `labels`.
@@ -70,8 +79,8 @@ class FunctionContext {
   LabelStack breakLabels;
   LabelStack continueLabels;
   LabelStack caseLabels;           // label prefixes of the enclosing switch statements
-  std::vector<std::vector<int32_t>> caseValueStack;  // one list per switch body being read
-  std::vector<int32_t> caseValues;                   // the switch being lowered
+  std::vector<CaseList> caseValueStack;  // one list per switch body being read
+  std::vector<int64_t> caseValues;       // the switch being lowered
 };
 
 }  // namespace vorn

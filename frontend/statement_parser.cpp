@@ -102,7 +102,6 @@ bool Parser::parseSwitchBody() {
     return false;
   }
   symbols().enterScope();
-  functionContext.caseValueStack.emplace_back();
   for (;;) {
     if (s.lookKeyword("case") || s.lookKeyword("default")) {
       inSwitchBody = 1;
@@ -171,12 +170,14 @@ bool Parser::parseStatement() {
   if (s.matchKeyword("switch")) {
     ExprPtr selector = parenthesised();
     if (!selector) return false;
+    // The body's case values are cut to the selector's width as they are read.
+    functionContext.caseValueStack.push_back(CaseList{SwitchInstr::selectorWidth(*selector), {}});
     CodeListPtr code;
     {
       Deeper loops(breakDepth);
       code = body(&Parser::parseSwitchBody);
     }
-    // The case values of this body were pushed when it began: a switch that is never
+    // The case values of this body were pushed before it began: a switch that is never
     // generated still takes them off.
     if (!code) {
       if (!functionContext.caseValueStack.empty()) functionContext.caseValueStack.pop_back();

@@ -19,14 +19,24 @@ void emit(int32_t opcode, const std::string& text = std::string(), int32_t k = 0
   driver().codeList->append(AbstractInstr::makeText(opcode, text, k));
 }
 
-// The values of the dispatch, as GotoCaseLabel reads them: "1 1000000000 2".
-std::string caseText(const std::vector<int32_t>& values) {
+// The values of the dispatch, as GotoCaseLabel reads them. A byte switch writes its
+// default as 1000000000: "1 1000000000 2"; a wider one, whose values may be any 32-bit
+// number, as the word of its label: "1 default 65536".
+std::string caseText(const std::vector<int64_t>& values, int32_t width) {
   std::string text;
-  for (int32_t value : values) {
+  for (int64_t value : values) {
     if (!text.empty()) text += ' ';
-    text += std::to_string(value);
+    if (value != kDefaultCase)
+      text += std::to_string(value);
+    else
+      text += width == 1 ? "1000000000" : "default";
   }
   return text;
+}
+
+// A case constant as the selector's type holds it: its low `width` bytes.
+int64_t cutToWidth(int64_t value, int32_t width) {
+  return value & ((int64_t{1} << (8 * width)) - 1);
 }
 
 }  // namespace
@@ -54,6 +64,14 @@ void IfInstr::generate() {
   emit(op::PutLabel, endifLabel);
 }
 
+int32_t SwitchInstr::selectorWidth(const Expr& selector) {
+  // Typed on a copy: the selector itself is checked as a whole with the statement.
+  ExprPtr typed = selector.clone();
+  if (computeTypes(*typed)) return 1;
+  const int32_t size = typed->byteSize();
+  return size == 2 || size == 4 ? size : 1;
+}
+
 Message SwitchInstr::check() {
   const std::string base = driver().newLocalLabel();
   caseLabel = base + "_case";
@@ -64,18 +82,26 @@ Message SwitchInstr::check() {
 
 void SwitchInstr::generate() {
   CodeList& code = *driver().codeList;
-  // The parser pushed this body's list when the body began; the cases filled it.
-  context.caseValues =
-      context.caseValueStack.empty() ? std::vector<int32_t>() : context.caseValueStack.back();
+  // The parser pushed this body's list, with the selector's width, when the body began;
+  // the cases filled it.
+  const CaseList cases = context.caseValueStack.empty() ? CaseList() : context.caseValueStack.back();
+  context.caseValues = cases.values;
   emit(op::PushBreakLabel, exitLabel);
   emit(op::PushCaseLabel, caseLabel);
   lower(code, *selector, Discard);
-  emit(op::Mov8RLtoR);  // dispatch works on the low byte, in W
-  emit(op::GotoCaseLabel, caseText(context.caseValues));
+  if (cases.width == 1) {
+    emit(op::Mov8RLtoR);  // a byte is dispatched on in W
+    emit(op::GotoCaseLabel, caseText(cases.values, 1));
+  } else {
+    // A wider value is dispatched on where the Keep left it, in R; the size says how wide.
+    AbstractInstr dispatch = AbstractInstr::makeText(op::GotoCaseLabel, caseText(cases.values, cases.width));
+    dispatch.size = cases.width;
+    code.append(dispatch);
+  }
   code.appendAll(*body);
   emit(op::PutLabel, exitLabel);
   // Without a default label of its own the dispatch's default target is the exit.
-  const std::vector<int32_t>& values = context.caseValues;
+  const std::vector<int64_t>& values = context.caseValues;
   if (std::find(values.begin(), values.end(), kDefaultCase) == values.end())
     emit(op::PutCaseLabel, "default");
   emit(op::PopCaseLabel);
@@ -83,15 +109,19 @@ void SwitchInstr::generate() {
   if (!context.caseValueStack.empty()) context.caseValueStack.pop_back();
 }
 
-// Case labels and the dispatch work on one byte, so 256 and 0 are the same case.
-CaseInstr::CaseInstr(int32_t inSwitchBody, int32_t value, FunctionContext& context)
-    : inSwitchBody(inSwitchBody), caseValue(value == kDefaultCase ? value : value & 0xFF), context(context) {}
+// A case value is what the selector's type makes of the constant, so on a byte selector
+// 256 and 0 are the same case, and on a 2-byte one 0x10000L and 0.
+CaseInstr::CaseInstr(int32_t inSwitchBody, int64_t value, FunctionContext& context)
+    : inSwitchBody(inSwitchBody), caseValue(value), context(context) {
+  const int32_t width = context.caseValueStack.empty() ? 1 : context.caseValueStack.back().width;
+  if (value != kDefaultCase) caseValue = cutToWidth(value, width);
+}
 
 Message CaseInstr::check() {
   // Only the parser's own reading of a switch body sets inSwitchBody, so a case inside a
   // block or another statement of the body is refused as well.
   if (inSwitchBody == 0 || context.caseValueStack.empty()) return "'case' statement not within switch.";
-  std::vector<int32_t>& values = context.caseValueStack.back();
+  std::vector<int64_t>& values = context.caseValueStack.back().values;
   if (std::find(values.begin(), values.end(), caseValue) != values.end()) return "Duplicate case.";
   values.push_back(caseValue);
   return std::nullopt;

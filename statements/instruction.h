@@ -34,8 +34,9 @@ class Instruction {
 using InstructionPtr = std::unique_ptr<Instruction>;
 using CodeListPtr = std::unique_ptr<CodeList>;
 
-// The case value of a default label.
-constexpr int32_t kDefaultCase = 1000000000;
+// The case value of a default label: above every value a case constant cut to its
+// selector's width can have.
+constexpr int64_t kDefaultCase = int64_t{1} << 32;
 
 // __asm__("..."): its text goes into the code as it is.
 class AsmInstr : public Instruction {
@@ -62,15 +63,16 @@ class ContinueInstr : public Instruction {
   int32_t loopDepth;  // loops around the statement
 };
 
-// A case or default label. The value is cut to one byte when the object is made
-// (kDefaultCase for default).
+// A case or default label. The value is cut to the width of the innermost switch's
+// selector when the object is made, as the selector's type holds it (kDefaultCase for
+// default).
 class CaseInstr : public Instruction {
  public:
-  CaseInstr(int32_t inSwitchBody, int32_t value, FunctionContext& context);
+  CaseInstr(int32_t inSwitchBody, int64_t value, FunctionContext& context);
   Message check() override;
   void generate() override;
   int32_t inSwitchBody;  // 1 when the label stands directly in a switch body's list
-  int32_t caseValue;
+  int64_t caseValue;
   FunctionContext& context;
 };
 
@@ -151,6 +153,10 @@ class SwitchInstr : public Instruction {
  public:
   SwitchInstr(ExprPtr selector, CodeListPtr body, FunctionContext& context)
       : selector(std::move(selector)), body(std::move(body)), context(context) {}
+  // The width in bytes the switch compares its selector and case values at: 2 or 4 for
+  // a selector of that size, 1 for any other. Known before the body is read, whose case
+  // labels are cut to it.
+  static int32_t selectorWidth(const Expr& selector);
   Message check() override;
   void generate() override;
   ExprPtr selector;

@@ -53,12 +53,16 @@ TEST(CodeGenSwitch, FindDenseRange) {
 
 const char* const P = "L18_f_2_case";
 
-std::vector<std::string> dispatch(Harness& h, const std::string& caseList) {
+// The lines of a dispatch on a byte (width 1, the size 0 of a byte switch's instruction)
+// or on the width bytes of R.
+std::vector<std::string> dispatch(Harness& h, const std::string& caseList, int width = 1) {
   h.context.caseLabels.clear();
   h.context.pushCaseLabel(P);
   h.setW(5);
   h.take();
-  h.gen.translateInstruction(texted(op::GotoCaseLabel, caseList));
+  AbstractInstr instr = texted(op::GotoCaseLabel, caseList);
+  instr.size = width == 1 ? 0 : width;
+  h.gen.translateInstruction(instr);
   if (!caseList.empty()) {
     EXPECT_FALSE(h.gen.wKnown) << "the end of a dispatch forgets W";
   }
@@ -200,6 +204,56 @@ TEST(CodeGenSwitch, AWholeCircleTableHasNoRangeCheck) {
   EXPECT_EQ(lines[9], "dw    " + label("default"));
   EXPECT_EQ(lines[10], "dw    " + label("9"));
   EXPECT_EQ(lines[256], "dw    " + label("255"));
+}
+
+// A 2- or 4-byte selector is dispatched on in R byte by byte from the top: each group of
+// values agreeing in a byte is tested for and entered, the group of the body's first case
+// last, so that it falls into the body; bytes 0 in every value are tested at once. Its
+// list writes the default as "default", and 1000000000 is a value like any other.
+TEST(CodeGenSwitch, WideSelectors) {
+  Harness h;
+  struct Row {
+    const char* what;
+    const char* list;
+    int width;
+    std::vector<std::string> lines;
+  };
+  const std::vector<Row> rows = {
+      {"values apart in the high byte", "0 256 default", 2,
+       {"movf R0+1,W,0", "decfsz WREG, F, 0", "IBRA " + label("byte1_1_skip"), "movf R0,W,0",
+        "IBZ " + label("256"), "IBRA " + label("default"), ">" + label("byte1_1_skip"), "incfsz WREG, F, 0",
+        "IBRA " + label("default"), "movf R0,W,0", "IBNZ " + label("default")}},
+      {"high bytes 0 in every value, the default first", "default 1 2", 4,
+       {"movf R0+3,W,0", "iorwf R0+2,W,0", "iorwf R0+1,W,0", "IBNZ " + label("default"), "movf R0,W,0",
+        "dcfsnz WREG, F, 0", "IBRA " + label("1"), "dcfsnz WREG, F, 0", "IBRA " + label("2")}},
+      {"1000000000 is a case", "1000000000 default", 4,
+       {"movf R0+3,W,0", "addlw 197", "IBNZ " + label("default"), "movf R0+2,W,0", "addlw 102",
+        "IBNZ " + label("default"), "movf R0+1,W,0", "addlw 54", "IBNZ " + label("default"), "movf R0,W,0",
+        "IBNZ " + label("default")}},
+      {"a jump table in a group of its own", "5 256 257 258 259 260 261 262 263 264", 2,
+       concat({{"movf R0+1,W,0", "decfsz WREG, F, 0", "IBRA " + label("byte1_1_skip"), "movf R0,W,0",
+                "addlw 247", "IBC   " + label("default"), "addlw 9", "ICALL tableJump16"},
+               entries({"256", "257", "258", "259", "260", "261", "262", "263", "264"}),
+               {">" + label("byte1_1_skip"), "incfsz WREG, F, 0", "IBRA " + label("default"), "movf R0,W,0",
+                "addlw 251", "IBNZ " + label("default")}})},
+      {"groups within groups", "7 65535 default 4294967295", 4,
+       {"movf R0+3,W,0", "incfsz WREG, F, 0", "IBRA " + label("byte3_255_skip"),
+        "movf R0+2,W,0", "incfsz WREG, F, 0", "IBRA " + label("default"),
+        "movf R0+1,W,0", "incfsz WREG, F, 0", "IBRA " + label("default"),
+        "movf R0,W,0", "addlw 1", "IBZ " + label("4294967295"), "IBRA " + label("default"),
+        ">" + label("byte3_255_skip"), "decfsz WREG, F, 0", "IBRA " + label("default"),
+        "movf R0+2,W,0", "IBNZ " + label("default"),
+        "movf R0+1,W,0", "incfsz WREG, F, 0", "IBRA " + label("byte1_255_skip"),
+        "movf R0,W,0", "addlw 1", "IBZ " + label("65535"), "IBRA " + label("default"),
+        ">" + label("byte1_255_skip"), "decfsz WREG, F, 0", "IBRA " + label("default"),
+        "movf R0,W,0", "addlw 249", "IBNZ " + label("default")}},
+      {"the default alone falls into the body", "default", 2, {}},
+      {"a byte switch's default alone", "1000000000", 1, {}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(dispatch(h, row.list, row.width), row.lines);
+  }
 }
 
 }  // namespace

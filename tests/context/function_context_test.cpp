@@ -107,7 +107,7 @@ TEST(FunctionContext, FrameSymbolsAndReset) {
   context.pushBreakLabel("b");
   context.pushContinueLabel("c");
   context.pushCaseLabel("s");
-  context.caseValueStack.push_back({1, 2});
+  context.caseValueStack.push_back({2, {1, 2}});
   context.caseValues = {3};
   context.reset();
   EXPECT_TRUE(context.function == 0);

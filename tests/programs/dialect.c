@@ -1,7 +1,8 @@
 /* What this C computes differently from a desktop one: arithmetic in the width of its
    operands (an int is one byte, with no promotion), a signed byte balanced to unsigned
-   against an unsigned one, enumerations ordered as unsigned values, switch dispatch on the
-   low byte of its value, and binary constants with digit separators. */
+   against an unsigned one, enumerations ordered as unsigned values, case constants taken
+   as the selector's type holds them (a byte selector's cases are bytes), and binary
+   constants with digit separators. */
 
 enum sign { MINUS = -1, ZERO, PLUS };
 
@@ -9,12 +10,12 @@ long int_product;
 long32 long_product;
 unsigned char mixed_quotient, mixed_sum;
 unsigned char enum_order, enum_equal;
-unsigned char low_byte_case, binary, binary_long_low, binary_long_high;
+unsigned char byte_selector_case, binary, binary_long_low, binary_long_high;
 
-unsigned char dispatch(unsigned long v) {
+unsigned char dispatch(unsigned char v) {
   switch (v) {
-    case 5: return 1;
-    case 6: return 2;
+    case 0x0105L: return 1;    /* case 5 */
+    case 0x0206L: return 2;    /* case 6 */
     default: return 3;
   }
 }
@@ -35,7 +36,7 @@ void main(void) {
   mixed_sum = s + u;           /* 253 */
   enum_order = MINUS < ZERO;   /* 0xff against 0: no */
   enum_equal = MINUS == -1;
-  low_byte_case = dispatch(0x0105lu) * 10 + dispatch(0x0206lu);  /* cases 5 and 6 */
+  byte_selector_case = dispatch(5) * 10 + dispatch(6);  /* cases 0x0105L and 0x0206L */
   binary = 0b1010_0101;
   bits = 0b1111_0000_0000_1111lu;
   binary_long_low = bits;

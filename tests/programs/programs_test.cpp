@@ -167,7 +167,7 @@ const Program kDialect{"dialect.c",
                         {"mixed_sum", 1, 253},                // -6 + 3
                         {"enum_order", 1, 0},                 // -1 is no smaller than 0 as an enumeration
                         {"enum_equal", 1, 1},
-                        {"low_byte_case", 1, 12},             // 0x0105 takes case 5, 0x0206 case 6
+                        {"byte_selector_case", 1, 12},        // a byte selector takes 5 for case 0x0105L
                         {"binary", 1, 0xa5},
                         {"binary_long_low", 1, 0x0f},
                         {"binary_long_high", 1, 0xf0}}};

@@ -16,7 +16,7 @@ namespace vorn {
 namespace {
 
 constexpr char kDeclarations[] =
-    "char c, d; unsigned char uc; int i, n; long x; char *cp; char a[4];\n"
+    "char c, d; unsigned char uc; int i, n; long x; long32 w; char *cp; char a[4];\n"
     "void fv(void); int fi(void); long fl(void); char *fp(void);\n";
 
 // The declarations above, and the driver and function context as the parser leaves them
@@ -142,28 +142,37 @@ TEST(Statements, CheckMessages) {
   }
 }
 
-// Case values are compared as the byte the dispatch works on; the default label is a
-// value of its own.
+// Case values are what the selector's type makes of the constants: cut to its width,
+// and compared there; the default label is a value of its own at every width.
 TEST(Statements, CaseValues) {
   struct Row {
     const char* name;
-    std::vector<int32_t> values;  // case labels of one switch body, in order
+    int32_t width;                // of the switch's selector
+    std::vector<int64_t> values;  // case labels of one switch body, in order
     const char* message;          // of the last; the others pass
     const char* label;            // the last one's PutCaseLabel text when it passes
   };
   const Row rows[] = {
-      {"256 after 0", {0, 256}, "Duplicate case.", ""},
-      {"-1 after 255", {255, -1}, "Duplicate case.", ""},
-      {"two defaults", {kDefaultCase, kDefaultCase}, "Duplicate case.", ""},
-      {"0 after default", {kDefaultCase, 0}, "", "0"},
-      {"default after 0", {0, kDefaultCase}, "", "default"},
-      {"300 alone", {300}, "", "44"},
-      {"2 after 1", {1, 2}, "", "2"},
+      {"256 after 0", 1, {0, 256}, "Duplicate case.", ""},
+      {"-1 after 255", 1, {255, -1}, "Duplicate case.", ""},
+      {"two defaults", 1, {kDefaultCase, kDefaultCase}, "Duplicate case.", ""},
+      {"0 after default", 1, {kDefaultCase, 0}, "", "0"},
+      {"default after 0", 1, {0, kDefaultCase}, "", "default"},
+      {"300 alone", 1, {300}, "", "44"},
+      {"2 after 1", 1, {1, 2}, "", "2"},
+      {"256 after 0 on two bytes", 2, {0, 256}, "", "256"},
+      {"65536 after 0 on two bytes", 2, {0, 65536}, "Duplicate case.", ""},
+      {"-1 after 65535 on two bytes", 2, {65535, -1}, "Duplicate case.", ""},
+      {"-1 on two bytes", 2, {-1}, "", "65535"},
+      {"65536 after 0 on four bytes", 4, {0, 65536}, "", "65536"},
+      {"-1 on four bytes", 4, {-1}, "", "4294967295"},
+      {"1000000000 after default on four bytes", 4, {kDefaultCase, 1000000000}, "", "1000000000"},
+      {"two defaults on four bytes", 4, {kDefaultCase, kDefaultCase}, "Duplicate case.", ""},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Function f;
-    f.context.caseValueStack.push_back({});
+    f.context.caseValueStack.push_back({row.width, {}});
     for (std::size_t k = 0; k + 1 < row.values.size(); ++k)
       EXPECT_FALSE(CaseInstr(1, row.values[k], f.context).check()) << "case " << k;
     CaseInstr last(1, row.values.back(), f.context);
@@ -175,39 +184,80 @@ TEST(Statements, CaseValues) {
   }
 }
 
+TEST(Statements, SelectorWidth) {
+  struct Row {
+    const char* selector;
+    int32_t width;
+  };
+  const Row rows[] = {
+      {"c", 1}, {"uc + 1", 1}, {"x", 2}, {"(long)c", 2}, {"w", 4}, {"fl()", 2}, {"(char)w", 1},
+      {"c(1)", 1},  // not typed: what the failing check then reports
+  };
+  for (const Row& row : rows) {
+    Function f;
+    EXPECT_EQ(SwitchInstr::selectorWidth(*f.expr(row.selector)), row.width) << row.selector;
+  }
+}
+
+// A byte is dispatched on in W, a wider selector in R with its width on the dispatch; a
+// wider switch's list writes the default as "default".
 TEST(Statements, SwitchDispatch) {
   struct Row {
     const char* name;
-    std::vector<int32_t> values;  // the case labels of its body
+    const char* selector;
+    std::vector<int64_t> values;  // the case labels of its body
     std::vector<std::string> code;
   };
   const Row rows[] = {
       {"cases 1 and 2",
+       "c",
        {1, 2},
-       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN long x SZ = 2",
-        "PopNR SZ = 2", "CleanStack", "Mov8RLtoR", "GotoCaseLabel STR = [1 2]", "PutAsm STR = [body]",
+       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN char c SZ = 1",
+        "Pop8RL", "CleanStack", "Mov8RLtoR", "GotoCaseLabel STR = [1 2]", "PutAsm STR = [body]",
         "PutLabel STR = [L18_fi_1_exit]", "PutCaseLabel STR = [default]", "PopCaseLabel", "PopBreakLabel"}},
       {"a default between them",
+       "c",
        {1, kDefaultCase, 2},
-       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN long x SZ = 2",
-        "PopNR SZ = 2", "CleanStack", "Mov8RLtoR", "GotoCaseLabel STR = [1 1000000000 2]", "PutAsm STR = [body]",
+       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN char c SZ = 1",
+        "Pop8RL", "CleanStack", "Mov8RLtoR", "GotoCaseLabel STR = [1 1000000000 2]", "PutAsm STR = [body]",
         "PutLabel STR = [L18_fi_1_exit]", "PopCaseLabel", "PopBreakLabel"}},
       {"no case at all",
+       "c",
        {},
-       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN long x SZ = 2",
-        "PopNR SZ = 2", "CleanStack", "Mov8RLtoR", "GotoCaseLabel", "PutAsm STR = [body]",
+       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN char c SZ = 1",
+        "Pop8RL", "CleanStack", "Mov8RLtoR", "GotoCaseLabel", "PutAsm STR = [body]",
         "PutLabel STR = [L18_fi_1_exit]", "PutCaseLabel STR = [default]", "PopCaseLabel", "PopBreakLabel"}},
+      {"a long",
+       "x",
+       {0, 256, kDefaultCase},
+       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN long x SZ = 2",
+        "PopNR SZ = 2", "CleanStack", "GotoCaseLabel SZ = 2 STR = [0 256 default]", "PutAsm STR = [body]",
+        "PutLabel STR = [L18_fi_1_exit]", "PopCaseLabel", "PopBreakLabel"}},
+      {"a long32 with a case of 1000000000",
+       "w",
+       {kDefaultCase, 1000000000, -1},
+       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN long32 w SZ = 4",
+        "PopNR SZ = 4", "CleanStack", "GotoCaseLabel SZ = 4 STR = [default 1000000000 4294967295]",
+        "PutAsm STR = [body]", "PutLabel STR = [L18_fi_1_exit]", "PopCaseLabel", "PopBreakLabel"}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     Function f;
+    ExprPtr selector = f.expr(row.selector);
+    const int32_t width = SwitchInstr::selectorWidth(*selector);
     // The list of an enclosing switch stays below this one's.
-    f.context.caseValueStack = {{7}, {}};
-    for (int32_t value : row.values) EXPECT_FALSE(CaseInstr(1, value, f.context).check());
-    SwitchInstr statement(f.expr("x"), f.body("body"), f.context);
+    const CaseList outer{1, {7}};
+    f.context.caseValueStack = {outer, {width, {}}};
+    std::vector<int64_t> cut;
+    for (int64_t value : row.values) {
+      CaseInstr label(1, value, f.context);
+      EXPECT_FALSE(label.check());
+      cut.push_back(label.caseValue);
+    }
+    SwitchInstr statement(std::move(selector), f.body("body"), f.context);
     EXPECT_EQ(generated(statement), lines(row.code));
-    EXPECT_EQ(f.context.caseValues, row.values);
-    EXPECT_EQ(f.context.caseValueStack, std::vector<std::vector<int32_t>>{{7}});
+    EXPECT_EQ(f.context.caseValues, cut);
+    EXPECT_EQ(f.context.caseValueStack, std::vector<CaseList>{outer});
   }
 }
 
