@@ -4,10 +4,10 @@
 // that need not fit its type: a literal is an 8-bit int whatever its value, and
 // 200 + 100 of type unsigned char folds to 300, because the lowering uses only as many
 // low-order bytes as the type has. Such a value stands for:
-//   - a signed type: its full value, as in C's constant expressions (the int literal
-//     1000 assigned to a long is 1000);
-//   - any other integer type (unsigned, enumerations) or a pointer: its value modulo
-//     2 to the width, which is what the machine holds (-1 of type unsigned char is 255).
+//   - a signed type (enumerations included): its full value, as in C's constant
+//     expressions (the int literal 1000 assigned to a long is 1000);
+//   - an unsigned type or a pointer: its value modulo 2 to the width, which is what the
+//     machine holds (-1 of type unsigned char is 255).
 // "+", "-", "*", "<<", "~", "U-" and the bitwise operators give the same low-order bytes
 // whatever the high bits of their operands, so they work on the values as they are.
 // Every other fold reads its operands as the values they stand for, converted to the
@@ -382,7 +382,10 @@ int foldConstants(Expr& tree) {
     std::optional<int32_t> v = foldUnary(tree, operand);
     if (!v) return changes;
     // The operand's entity may be an enumerator of the symbol table: it is not touched.
-    becomeConstant(tree, *v, tree.op == opCast ? tree.valueType : operand.terminal->type);
+    // A CAST gives its own type, and so does "!" of a pointer (an int).
+    const bool ownType = tree.op == opCast || (tree.op == opNot && tree.valueType && tree.valueType->isInteger() &&
+                                               operand.terminal->type && !operand.terminal->type->isInteger());
+    becomeConstant(tree, *v, ownType ? tree.valueType : operand.terminal->type);
     return changes + 1;
   }
   if (tree.isBinary() && tree.operands.size() == 2 && tree.valueType && tree.valueType->isInteger() &&
@@ -422,6 +425,44 @@ int simplifyTree(Expr& tree) {
   const int folded = foldConstants(tree);
   const int simplified = simplify(tree);
   return folded + simplified + rewriteAssignments(tree);
+}
+
+bool foldedConstant(const Expr& tree, int32_t& value, Ctype& t) {
+  if (tree.integerConstant(value)) {
+    t = tree.valueType;
+    return true;
+  }
+  ExprPtr copy = tree.clone();
+  while (simplifyTree(*copy) != 0) {
+  }
+  if (!copy->integerConstant(value)) return false;
+  t = copy->valueType;
+  return true;
+}
+
+int64_t writtenValue(int32_t value, const Ctype& from) {
+  std::optional<Width> w = widthOf(from);
+  if (value < 0 && w && !w->isSigned) return reduce(value, *w);
+  return value;
+}
+
+std::optional<std::string> lostConstantWarning(int32_t value, const Ctype& from, const Ctype& to) {
+  if (!from || !to || !from->isInteger() || !to->isInteger()) return std::nullopt;
+  std::optional<Width> w = widthOf(to);
+  if (!w || w->bits >= 32) return std::nullopt;  // every 32-bit pattern survives
+  const int64_t was = writtenValue(value, from);
+  const int64_t lowest = -(int64_t{1} << (w->bits - 1));
+  const int64_t highest = (int64_t{1} << w->bits) - 1;
+  if (was >= lowest && was <= highest) return std::nullopt;
+  auto name = [](const Ctype& t) {
+    std::string text = spell(t, "", "");
+    while (!text.empty() && text.back() == ' ') text.pop_back();
+    return text;
+  };
+  // A constant of the target's own type (70000L for a long) lost its value on the way in.
+  const std::string source = name(from) == name(to) ? "" : "from '" + name(from) + "' ";
+  return "\tOverflow in conversion " + source + "to '" + name(to) + "' changes value from " + std::to_string(was) +
+         " to " + std::to_string(reduce(was, *w)) + ".";
 }
 
 bool addressConstantText(const Expr& tree, std::string& text, std::vector<std::string>& symbols) {

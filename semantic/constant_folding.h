@@ -4,6 +4,8 @@
 // rewrites in place and returns the number of changes it made.
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,5 +21,19 @@ int simplifyTree(Expr& tree);
 // True when the expression is an address constant: `text` gets its assembler
 // expression ("(C18_a+6)") and `symbols` the symbols it refers to.
 bool addressConstantText(const Expr& tree, std::string& text, std::vector<std::string>& symbols);
+
+// The integer constant a typed tree folds to, with its type, found on a copy (the tree
+// itself is left as it is); false when it is no integer constant.
+bool foldedConstant(const Expr& tree, int32_t& value, Ctype& t);
+// The value an integer constant of type `from` stands for in C: what was written, an
+// unsigned type's wrapped negative value read back in that type (-1 of type unsigned
+// long is 65535).
+int64_t writtenValue(int32_t value, const Ctype& from);
+// The warning (a text beginning with a tab) for an integer constant whose value is lost
+// when it is converted to the integer type `to`: a value outside both the signed and
+// the unsigned range of `to`'s width, as GCC's -Woverflow sees it (-1 into an unsigned
+// type and 200 into a char keep their bits, 300 into either does not). Nothing when
+// the value survives or a type is no integer type.
+std::optional<std::string> lostConstantWarning(int32_t value, const Ctype& from, const Ctype& to);
 
 }  // namespace vorn

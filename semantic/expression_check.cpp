@@ -1,8 +1,10 @@
 // The checks of an expression tree. Typing sets every node's valueType bottom-up and
 // enforces the operator rules of this dialect (8-bit int literals, no ordering between
-// signed and unsigned, no integer stored in a pointer but the constant 0); the void,
-// lvalue and conversion passes then work on the typed tree. Every pass stops at the
-// first message it finds and hands it back.
+// signed and unsigned but against a constant that means the same either way, no integer
+// stored in a pointer but the null pointer constant); the void, lvalue and conversion
+// passes then work on the typed tree. Every pass stops at the first message it finds
+// and hands it back. A constant whose value a conversion loses is warned of on the way,
+// without stopping anything.
 #include "semantic/expression_check.h"
 
 #include <iostream>
@@ -97,8 +99,46 @@ bool comparesWithNull(const Expr& node, const Ctype& L, const Ctype& R) {
          (R && R->isPointerLike() && isNullConstant(*node.operands[0]));
 }
 
+// A null pointer constant: the integer constant 0, or 0 cast to a void pointer (NULL),
+// as written or folded.
+bool isVoidPointer(const Ctype& t) { return t && t->isPointer() && t->subtype && t->subtype->isVoid(); }
+bool isNullPointerConstant(const Expr& e) {
+  int32_t value = 0;
+  if (isNullConstant(e)) return true;
+  if (isVoidPointer(e.valueType) && e.constantValue(value)) return value == 0;
+  return e.op == opCast && isVoidPointer(e.valueType) && e.operands.size() == 1 &&
+         isNullConstant(*e.operands[0]);
+}
+
+// A function designator used as a value stands for the function's address (the
+// conversion pass makes it one): the rules see a pointer to the function.
+Ctype decayed(const Ctype& t) { return function(t) ? Ctype::derive(kindPointer, t) : t; }
+// The pointer an array stands for.
+Ctype asPointer(const Ctype& t) { return array(t) ? Ctype::derive(kindPointer, t->subtype) : t; }
+
 Ctype operandType(const Expr& node, size_t k) {
   return k < node.operands.size() ? node.operands[k]->valueType : Ctype();
+}
+
+bool isEnumeration(const Ctype& t) { return t && (t->isEnum() || t->isEnumConstant()); }
+
+// An ordering between an unsigned operand and a signed one is accepted when the signed
+// one is a constant from 0 up to what the unsigned one holds: C's signed and unsigned
+// readings of it give the same result (i < 16 for an unsigned char i). An enumeration
+// is ordered against any unsigned operand, converted to the unsigned operand's type.
+bool orderingAccepted(const Expr& node) {
+  const Expr& left = *node.operands[0];
+  const Expr& right = *node.operands[1];
+  const Ctype L = left.valueType, R = right.valueType;
+  if (L->isSigned() == R->isSigned()) return true;
+  const Expr& signedSide = L->isSigned() ? left : right;
+  const Ctype& unsignedType = L->isSigned() ? R : L;
+  if (isEnumeration(signedSide.valueType) && unsignedType->isUnsigned()) return true;
+  int32_t value = 0;
+  Ctype t;
+  if (!foldedConstant(signedSide, value, t) || !t || !t->isSigned() || value < 0) return false;
+  const int32_t bits = unsignedType->sizeInBits();
+  return bits >= 32 || int64_t{value} < (int64_t{1} << bits);
 }
 
 // The type of an arithmetic operation on integers: the wider one; of two of the same
@@ -180,10 +220,13 @@ Message typeNode(Expr& node) {
       result = m->memberType;
       return std::nullopt;
     }
-    case opNot:
-      if (!integer(L) && !pointer(L)) return kBadUnary;
-      result = L;
+    case opNot: {
+      // !p of a pointer (or a function) is an int, as in C; the conversions make it p == 0.
+      const Ctype value = decayed(L);
+      if (!integer(value) && !pointer(value)) return kBadUnary;
+      result = integer(value) ? value : Ctype::make(kindInt);
       return std::nullopt;
+    }
     case opBitNot:
     case opUnaryPlus:
     case opNegate:
@@ -232,7 +275,8 @@ Message typeNode(Expr& node) {
       if (Ctype t = arithmeticType(L, R)) result = t;
       else if (pointer(L) && integer(R)) result = L;
       else if (array(L) && integer(R)) result = Ctype::derive(kindPointer, L->subtype);
-      else if (pointerLike(L) && pointerLike(R) && L->sameAs(R)) result = Ctype::make(kindUnsignedLong);
+      else if (pointerLike(L) && pointerLike(R) && sameType(L->subtype, R->subtype))
+        result = Ctype::make(kindUnsignedLong);  // a pointer and an array of its element type too
       else return kBadSubtract;
       return std::nullopt;
     case opShiftLeft:
@@ -245,31 +289,41 @@ Message typeNode(Expr& node) {
     case opGreater:
     case opGreaterEqual:
     case opEqual:
-    case opNotEqual:
-      if (integer(L) && integer(R)) {
-        if (isOrdering(node.op) && L->isSigned() != R->isSigned()) return kSignedUnsigned;
-      } else if (pointerLike(L) && pointerLike(R)) {
-        if (!sameType(L->subtype, R->subtype) && !voidType(L->subtype) && !voidType(R->subtype))
+    case opNotEqual: {
+      const Ctype left = decayed(L), right = decayed(R);
+      if (integer(left) && integer(right)) {
+        if (isOrdering(node.op) && !orderingAccepted(node)) return kSignedUnsigned;
+      } else if (pointerLike(left) && pointerLike(right)) {
+        if (!sameType(left->subtype, right->subtype) && !voidType(left->subtype) && !voidType(right->subtype))
           return kDistinctPointers;
-      } else if (!comparesWithNull(node, L, R)) {
+      } else if (!comparesWithNull(node, left, right)) {
         return kBadComparison;
       }
       result = Ctype::make(kindInt);
       return std::nullopt;
+    }
     case opLogicalAnd:
     case opLogicalOr:
-      if (!scalar(L) || !scalar(R)) return kBadLogical;
+      if (!scalar(decayed(L)) || !scalar(decayed(R))) return kBadLogical;
       result = Ctype::make(kindInt);
       return std::nullopt;
     case opConditional: {
       if (node.operands.size() != 3) return kMissingConditionalArgument;
-      if (!scalar(L)) return kBadCondition;
-      const Ctype thenType = operandType(node, 1);
-      const Ctype elseType = operandType(node, 2);
+      if (!scalar(decayed(L))) return kBadCondition;
+      const Ctype thenType = decayed(operandType(node, 1));
+      const Ctype elseType = decayed(operandType(node, 2));
+      const Expr& thenValue = *node.operands[1];
+      const Expr& elseValue = *node.operands[2];
       if (Ctype t = arithmeticType(thenType, elseType)) result = t;
       else if (pointerLike(thenType) && pointerLike(elseType) && sameType(thenType->subtype, elseType->subtype))
         result = thenType;
-      else return conditionalMismatch(thenType, elseType);
+      // A null pointer constant takes the other side's pointer type (c ? p : 0, c ? NULL : p).
+      else if (pointerLike(thenType) && isNullPointerConstant(elseValue)) result = asPointer(thenType);
+      else if (pointerLike(elseType) && isNullPointerConstant(thenValue)) result = asPointer(elseType);
+      // Any other pointer meets a void pointer as a void pointer.
+      else if (pointerLike(thenType) && pointerLike(elseType) && voidType(thenType->subtype)) result = thenType;
+      else if (pointerLike(thenType) && pointerLike(elseType) && voidType(elseType->subtype)) result = elseType;
+      else return conditionalMismatch(operandType(node, 1), operandType(node, 2));
       return std::nullopt;
     }
     case opAssign:
@@ -292,7 +346,7 @@ Message typeNode(Expr& node) {
       result = L;
       return std::nullopt;
     case opComma:
-      result = R;
+      result = decayed(R);
       return std::nullopt;
     default:
       return std::nullopt;
@@ -314,9 +368,15 @@ Message convertArguments(Expr& call) {
   for (size_t i = 1; i <= parameters; ++i) {
     const Ctype formal = f->parameters[i - 1]->type;
     ExprPtr& argument = call.operands[i];
+    // The null pointer constant 0 becomes a pointer of the parameter's type.
+    if (pointerLike(formal) && isNullConstant(*argument)) {
+      Expr::wrapInCast(argument, formal);
+      continue;
+    }
     if (!formal || !formal->acceptsValueOf(argument->valueType))
       return "Incompatible parameter type in function call.\n(expected <" + spell(formal, "formal", "") +
              "> but found <" + spell(argument->valueType, "actual", "") + ">).";
+    warnOfLostConstant(*argument, formal);
     if (!formal->sameAs(argument->valueType) && !formal->isPointerLike()) Expr::wrapInCast(argument, formal);
   }
   return std::nullopt;
@@ -390,8 +450,21 @@ Message convertNode(Expr& node) {
         Expr::balanceOperands(node.operands[0], node.operands[1]);
       return std::nullopt;
     case opConditional:
-      if (node.operands.size() == 3 && integer(node.operands[1]->valueType))
+      if (node.operands.size() != 3) return std::nullopt;
+      if (integer(node.valueType)) {
         Expr::balanceOperands(node.operands[1], node.operands[2]);
+      } else if (pointerLike(node.valueType)) {
+        // The null pointer constant of c ? p : 0 becomes a pointer like the other side.
+        for (size_t k = 1; k <= 2; ++k)
+          if (integer(node.operands[k]->valueType)) Expr::wrapInCast(node.operands[k], node.valueType);
+      }
+      return std::nullopt;
+    case opNot:
+      // !p of a pointer is p == 0, an int.
+      if (!pointerLike(node.operands[0]->valueType)) return std::nullopt;
+      node.op = opEqual;
+      node.appendOperand(Expr::makeLeaf(Centity::make("0", entityConstant, 0, Ctype::make(kindInt))));
+      node.operands[1]->valueType = node.operands[1]->terminal->type;
       return std::nullopt;
     case opAddAssign:
     case opSubtractAssign:
@@ -402,6 +475,9 @@ Message convertNode(Expr& node) {
       }
       return std::nullopt;
     case opAssign:
+      if (integer(node.operands[0]->valueType)) warnOfLostConstant(*node.operands[1], node.operands[0]->valueType);
+      castValueToTarget(node);
+      return std::nullopt;
     case opMultiplyAssign:
     case opDivideAssign:
     case opModuloAssign:
@@ -449,8 +525,11 @@ Message computeTypes(Expr& tree) {
 }
 
 Message checkVoidUse(Expr& tree, bool topLevel) {
-  for (ExprPtr& operand : tree.operands)
-    if (Message m = checkVoidUse(*operand, false)) return m;
+  for (size_t k = 0; k < tree.operands.size(); ++k) {
+    // The left operand of "," is discarded, and its right one as much as "," itself.
+    const bool discarded = tree.op == opComma && (k == 0 || topLevel);
+    if (Message m = checkVoidUse(*tree.operands[k], discarded)) return m;
+  }
   if (!tree.isCall() || topLevel || tree.operands.empty()) return std::nullopt;
   const Ctype f = calledFunction(tree.operands[0]->valueType);
   if (function(f) && voidType(f->subtype)) return kVoidValue;
@@ -475,6 +554,13 @@ Message checkLvalues(Expr& tree) {
     return std::nullopt;
   }
   return std::nullopt;
+}
+
+void warnOfLostConstant(const Expr& value, const Ctype& to) {
+  int32_t constant = 0;
+  if (!integer(to) || !value.integerConstant(constant)) return;
+  if (std::optional<std::string> warning = lostConstantWarning(constant, value.valueType, to))
+    driver().parser.report(*warning);
 }
 
 Message insertConversions(Expr& tree) {

@@ -20,5 +20,8 @@ Message checkVoidUse(Expr& tree, bool topLevel);
 Message checkLvalues(Expr& tree);
 // Implicit conversions made explicit; the arguments of calls checked.
 Message insertConversions(Expr& tree);
+// Reports the warning of an integer constant whose value is lost on its way into the
+// integer type `to` (char c = 300;); nothing for any other value.
+void warnOfLostConstant(const Expr& value, const Ctype& to);
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "driver/compiler_driver.h"
 #include "driver/helpers.h"
 #include "frontend/parser.h"
 #include "frontend/scanner.h"
@@ -27,9 +28,10 @@ constexpr int32_t kMaxImageBytes = 0x10000;
 constexpr char kTooLarge[] = "Initialized object too large.";
 
 // A folded constant need not fit its type (300 of type unsigned char). An unsigned
-// integer, an enumeration or a pointer holds it modulo 2 to its width, which is what the
-// code computes for the same expression; a signed type's constant keeps its full value,
-// as C's constant expressions do. So (unsigned char)200 + 100 in a long is 0x2C 0x00.
+// integer or a pointer holds it modulo 2 to its width, which is what the code computes
+// for the same expression; a signed type's constant (an enumeration's too) keeps its
+// full value, as C's constant expressions do. So (unsigned char)200 + 100 in a long is
+// 0x2C 0x00.
 int32_t heldValue(int32_t value, const Ctype& t) {
   if (!t || t->isSigned() || !(t->isInteger() || t->isPointer())) return value;
   const int32_t bits = t->isPointer() ? 16 : t->sizeInBits();
@@ -79,6 +81,9 @@ class Fitting {
     const bool castAddress = record.form == formAddress && record.type && record.type->isInteger();
     if (record.form != formNumber && !castAddress)
       return failed(record, "Initialization makes integer from non-integral without a cast");
+    if (record.form == formNumber)
+      if (std::optional<std::string> warning = lostConstantWarning(record.number, record.type, t))
+        driver().parser.report(*warning);
     record.width = t->sizeInBytes();
     return std::nullopt;
   }

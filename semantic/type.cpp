@@ -54,7 +54,9 @@ constexpr uint32_t kinds(std::initializer_list<uint32_t> list) {
 bool kindIn(uint32_t kind, uint32_t mask) { return kind < 32 && (mask >> kind & 1u) != 0; }
 
 constexpr uint32_t kIntegerKinds = kinds({1, 2, 3, 4, 5, 6, 7, 8, 16, 17});
-constexpr uint32_t kSignedKinds = kinds({1, 3, 5, 7});
+// An enumeration holds an int's values, so it is signed like int: -1 stays -1 when it
+// is widened or compared.
+constexpr uint32_t kSignedKinds = kinds({1, 3, 5, 7, 16, 17});
 constexpr uint32_t kUnsignedKinds = kinds({2, 4, 6, 8});
 constexpr uint32_t kScalarKinds = kinds({1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 16, 17});
 constexpr uint32_t kPointerLikeKinds = kinds({10, 11});
@@ -292,7 +294,9 @@ bool type::acceptsValueOf(const Ctype& source) const {
   if (isInteger() && s.isInteger()) return true;
   if (isPointerLike() && s.isPointerLike()) {
     if (sameType(subtype, s.subtype)) return true;
+    // A void pointer converts to and from a pointer to anything.
     if (subtype && subtype->isVoid()) return true;
+    if (s.subtype && s.subtype->isVoid()) return true;
   }
   if (isStruct() && s.isStruct()) return sameAs(source) || tagName == s.tagName;
   return false;

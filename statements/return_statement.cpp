@@ -4,6 +4,7 @@
 #include "amc/lowering.h"
 #include "codegen/function_context.h"
 #include "driver/compiler_driver.h"
+#include "semantic/constant_folding.h"
 #include "semantic/expression_check.h"
 #include "statements/instruction.h"
 
@@ -11,17 +12,23 @@ namespace vorn {
 
 namespace {
 
+bool isVoid(const Ctype& t) { return t && t->isVoid(); }
+
 // The conversions a return makes by itself: between integers of another size or
-// signedness, from an array to a pointer to its element, and from the null constant to
-// a pointer (return 0 from a function returning a pointer, as a pointer may be
-// assigned 0). Any other pair of different types is refused.
+// signedness, from an array to a pointer to its element, from the null constant to a
+// pointer (return 0 from a function returning a pointer, as a pointer may be assigned
+// 0), between a void pointer and any other pointer or array, either way, and from a
+// function's name to a pointer to such a function (the conversions make the name the
+// function's address; the CAST gives the kept value the pointer's size).
 bool needsCast(const Ctype& to, const Ctype& from, const Expr& value) {
   if (!to || !from) return false;
   if (to->isInteger() && from->isInteger())
     return to->sizeInBytes() != from->sizeInBytes() || to->isUnsigned() != from->isUnsigned();
   int32_t constant = 0;
   if (to->isPointer() && value.integerConstant(constant) && constant == 0) return true;
-  return to->isPointer() && from->isArray() && from->subtype && from->subtype->sameAs(to->subtype);
+  if (to->isPointer() && from->isFunction()) return sameType(to->subtype, from);
+  if (!to->isPointer() || !from->isPointerLike() || to->sameAs(from)) return false;
+  return sameType(from->subtype, to->subtype) || isVoid(from->subtype) || isVoid(to->subtype);
 }
 
 }  // namespace
@@ -40,6 +47,13 @@ Message ReturnInstr::check() {
     return "A function may return at most 32 bytes: return a pointer to the structure instead.";
   if (Message m = computeTypes(*result)) return m;
   const Ctype valueType = result->valueType;
+  if (returnType->isInteger()) {
+    int32_t constant = 0;
+    Ctype constantType;
+    if (foldedConstant(*result, constant, constantType))
+      if (std::optional<std::string> warning = lostConstantWarning(constant, constantType, returnType))
+        driver().parser.report(*warning);
+  }
   if (needsCast(returnType, valueType, *result))
     Expr::wrapInCast(result, returnType);
   else if (!returnType->sameAs(valueType))

@@ -198,5 +198,99 @@ TEST_F(StatementCompile, LabelsAndCaseTexts) {
       << "a switch with a default adds no label after its exit";
 }
 
+// What the C of every day may do and this dialect still refuses, with the messages it
+// always had: a pointer to another type for a pointer parameter or in a return, an
+// integer other than 0 for a pointer, distinct structure pointers meeting in ?:, an
+// ordering whose signed and unsigned readings differ, a difference of distinct pointers
+// and a void value used.
+TEST_F(StatementCompile, CommonCStillRefused) {
+  struct Row {
+    const char* source;
+    const char* diagnostics;
+  };
+  const Row rows[] = {
+      {"void take(long *p);\nchar *cp;\nvoid f(void) {\n  take(cp);\n  take(1);\n}\n",
+       "prog.c:4: error: Incompatible parameter type in function call.\n"
+       "(expected <long *formal> but found <char *actual>).\n"
+       "prog.c:5: error: Incompatible parameter type in function call.\n"
+       "(expected <long *formal> but found <int actual>).\n2 errors.\n"},
+      {"struct a { char x; } *pa;\nstruct b { char y; } *pb;\nvoid *r;\nchar *p;\n"
+       "void f(char c) {\n  r = c ? pa : pb;\n  r = c ? p : 1;\n}\n",
+       "prog.c:6: error: Pointer/array type mismatch in conditionnal expression.\n"
+       "<struct a *arg2 > doesn't match <struct b *arg3 >\n\n"
+       "prog.c:7: error: Pointer/array type mismatch in conditionnal expression.\n"
+       "<char *arg2> doesn't match <int arg3>\n\n2 errors.\n"},
+      // A signed operand against an unsigned constant (C compares as unsigned), a
+      // negative constant or one too large for the unsigned operand, two variables.
+      {"char s, r;\nunsigned char u;\nvoid f(void) {\n  r = s < 10U;\n  r = u < -1;\n  r = u < 256;\n  r = s < u;\n}\n",
+       "prog.c:4: error: Comparison of signed and unsigned integer expressions\n"
+       "prog.c:5: error: Comparison of signed and unsigned integer expressions\n"
+       "prog.c:6: error: Comparison of signed and unsigned integer expressions\n"
+       "prog.c:7: error: Comparison of signed and unsigned integer expressions\n4 errors.\n"},
+      {"struct a { char x; } *pa;\nstruct b { char y; } *pb;\nstruct a *f(void) { return pb; }\n"
+       "long *g(char *p) { return p; }\n",
+       "prog.c:3: error: Incompatible types in \"return\"\nprog.c:4: error: Incompatible types in \"return\"\n"
+       "2 errors.\n"},
+      {"char *p; long *lp; unsigned long d;\nvoid tick(void); char r, i;\n"
+       "void f(void) {\n  d = p - lp;\n  r = (i++, tick());\n}\n",
+       "prog.c:4: error: Invalid argument to -\nprog.c:5: error: void value is not ignored as it ought to be.\n"
+       "2 errors.\n"},
+  };
+  for (const Row& row : rows) {
+    testing::Run run = compile(row.source);
+    EXPECT_EQ(run.err, row.diagnostics) << row.source;
+    EXPECT_EQ(run.status, 1) << row.source;
+  }
+}
+
+// A constant whose value is lost on its way into a narrower type is warned of where it
+// is stored, passed or returned, in static data too, and the statement is compiled all
+// the same. A value that keeps its bits in the target's width is not: -1 into an
+// unsigned type, 200 into a char (as GCC's -Woverflow), nor a value cast on purpose.
+TEST_F(StatementCompile, LostConstantsWarn) {
+  testing::Run run = compile(
+      "char c = 300;\n"
+      "unsigned long n = 70000L;\n"
+      "struct pair { char a; long b; } pr = {1000, 70000L};\n"
+      "unsigned char u = -1;\n"
+      "unsigned long uw = -1;\n"
+      "char s = 200;\n"
+      "char k = (char)300;\n"
+      "long32 big = 70000;\n"
+      "char take(char x);\n"
+      "long wide(long x);\n"
+      "char give(void) { return 300; }\n"
+      "unsigned char none(void) { return -1; }\n"
+      "long twice(void) { return 40000L * 2; }\n"
+      "void f(void) {\n"
+      "  char local = 299;\n"
+      "  long w;\n"
+      "  take(-129);\n"
+      "  take(255);\n"
+      "  wide(70000L);\n"
+      "  w = 65535;\n"
+      "  w = 65536L;\n"
+      "  local = -128;\n"
+      "  local += 300;\n"
+      "}\n");
+  EXPECT_EQ(run.err,
+            "prog.c:1: warning: \tOverflow in conversion from 'int' to 'char' changes value from 300 to 44.\n"
+            "prog.c:2: warning: \tOverflow in conversion from 'long' to 'unsigned long' changes value from 70000 "
+            "to 4464.\n"
+            "prog.c:3: warning: \tOverflow in conversion from 'int' to 'char' changes value from 1000 to -24.\n"
+            "prog.c:3: warning: \tOverflow in conversion to 'long' changes value from 70000 to 4464.\n"
+            "prog.c:11: warning: \tOverflow in conversion from 'int' to 'char' changes value from 300 to 44.\n"
+            "prog.c:13: warning: \tOverflow in conversion to 'long' changes value from 80000 to 14464.\n"
+            "prog.c:15: warning: \tOverflow in conversion from 'int' to 'char' changes value from 299 to 43.\n"
+            "prog.c:17: warning: \tOverflow in conversion from 'int' to 'char' changes value from -129 to 127.\n"
+            "prog.c:19: warning: \tOverflow in conversion to 'long' changes value from 70000 to 4464.\n"
+            "prog.c:21: warning: \tOverflow in conversion to 'long' changes value from 65536 to 0.\n");
+  EXPECT_EQ(run.status, 0);
+  const std::string library = testing::readFile(dir + "/prog.slb");
+  // The warned statements keep their code: the local's 43, the argument's 127.
+  for (const char* kept : {"\tmovlw 43\n", "\tmovlw 127\n"})
+    EXPECT_NE(library.find(kept), std::string::npos) << kept << " is missing from\n" << library;
+}
+
 }  // namespace
 }  // namespace vorn

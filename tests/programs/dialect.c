@@ -1,7 +1,7 @@
 /* What this C computes differently from a desktop one: arithmetic in the width of its
    operands (an int is one byte, with no promotion), a signed byte balanced to unsigned
-   against an unsigned one, enumerations ordered as unsigned values, case constants taken
-   as the selector's type holds them (a byte selector's cases are bytes), and binary
+   against an unsigned one, enumerations one byte wide (signed, as an int), case constants
+   taken as the selector's type holds them (a byte selector's cases are bytes), and binary
    constants with digit separators. */
 
 enum sign { MINUS = -1, ZERO, PLUS };
@@ -34,7 +34,7 @@ void main(void) {
   s = -6;
   mixed_quotient = s / u;      /* -6 is read as 250: 83 */
   mixed_sum = s + u;           /* 253 */
-  enum_order = MINUS < ZERO;   /* 0xff against 0: no */
+  enum_order = MINUS < ZERO;   /* -1 against 0: yes */
   enum_equal = MINUS == -1;
   byte_selector_case = dispatch(5) * 10 + dispatch(6);  /* cases 0x0105L and 0x0206L */
   binary = 0b1010_0101;

@@ -165,7 +165,7 @@ const Program kDialect{"dialect.c",
                         {"long_product", 4, 16960},           // 1000 * 1000 in two bytes
                         {"mixed_quotient", 1, 83},            // 250 / 3: the char is balanced to unsigned
                         {"mixed_sum", 1, 253},                // -6 + 3
-                        {"enum_order", 1, 0},                 // -1 is no smaller than 0 as an enumeration
+                        {"enum_order", 1, 1},                 // -1 is smaller than 0: an enumeration is signed
                         {"enum_equal", 1, 1},
                         {"byte_selector_case", 1, 12},        // a byte selector takes 5 for case 0x0105L
                         {"binary", 1, 0xa5},
@@ -185,7 +185,7 @@ std::vector<Program> programs() {
            "calls.c",         "funcptr.c",         "frames.c",            "switches.c",
            "strings.c",       "declarations.c",    "static_locals.c",     "banks.c",
            "initializers.c",  "initialized_tables.c", "local_initializers.c", "unsigned_constants.c",
-           "common_declarations.c", "common_calls_switches.c"})
+           "common_declarations.c", "common_idioms.c", "common_calls_switches.c"})
     list.push_back(Program{file, {}});
   for (const Program& program :
        {kFixedAddress, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables, kDeviceHeader,

@@ -96,7 +96,7 @@ void main(void) {
   e_sum = d + RED + MAGENTA;
   e_param = next(LAST) + next(YELLOW);
   e_switch = weight(RED) + weight(GREEN) + weight(BLUE) + weight(MAGENTA) + weight(CYAN);
-  /* enumerations order as unsigned values, so only non-negative ones are ordered here */
+  /* enumerations are signed like int (negative ones are ordered in common_idioms.c) */
   e_compare = (c < d) | (d > BLUE) << 1 | (c == BLUE) << 2 | (MAGENTA == -3) << 3 | (d <= c) << 4;
 }
 

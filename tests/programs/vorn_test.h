@@ -1,5 +1,6 @@
 /* The fixed-size integers of the test programs, the same sizes under vorn and on the
-   host, and REPORT, which the host build uses to print each result global. */
+   host, NULL (from stdio.h on the host), and REPORT, which the host build uses to print
+   each result global. */
 #ifndef VORN_TEST_H
 #define VORN_TEST_H
 
@@ -13,10 +14,12 @@ typedef uint16_t u16;
 typedef int32_t s32;
 typedef uint32_t u32;
 /* name, size and the bytes in address order (little-endian, as on the PIC18) */
-#define REPORT(x)                                                        \
+#define REPORT(x) REPORT_AT(x, #x)
+/* the same for an object named by where vorn places it: "s+3" is 3 bytes into global s */
+#define REPORT_AT(x, where)                                              \
   do {                                                                   \
     const unsigned char* bytes = (const unsigned char*)&(x);             \
-    printf("%s %u ", #x, (unsigned)sizeof(x));                           \
+    printf("%s %u ", where, (unsigned)sizeof(x));                        \
     for (unsigned k = 0; k < sizeof(x); ++k) printf("%02x", bytes[k]);  \
     printf("\n");                                                        \
   } while (0)
@@ -27,6 +30,7 @@ typedef long s16;
 typedef unsigned long u16;
 typedef long32 s32;
 typedef unsigned long32 u32;
+#define NULL ((void *)0)
 #endif
 
 #endif

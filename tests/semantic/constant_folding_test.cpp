@@ -128,6 +128,8 @@ TEST(ConstantFolding, ValuesKeepTheWidthOfTheirType) {
       {"128U + 128U && 1",             "0"},
       {"128U + 128U ? 1 : 2",          "2"},
       {"(long *)8 - (long *)4",        "2UL"},    // counted in elements
+      {"!(long *)8",                   "0"},      // "!" of a pointer is an int
+      {"!(void *)0",                   "1"},
       {"sizeof(struct big)",           "5UL"},
   });
 }
@@ -258,6 +260,37 @@ TEST(ConstantFolding, AddressConstantTexts) {
 
 // The whole check sequence: the conversion to the target's type folds with the width
 // of the value converted.
+// A constant loses its value on the way into a type when it is outside both the signed
+// and the unsigned range of the type's width, as GCC's -Woverflow sees it.
+TEST(ConstantFolding, LostConstantWarnings) {
+  const Ctype i = Ctype::make(kindInt), c = Ctype::make(kindChar), uc = Ctype::make(kindUnsignedChar);
+  const Ctype l = Ctype::make(kindLong), ul = Ctype::make(kindUnsignedLong), q = Ctype::make(kindLong32);
+  const Ctype uq = Ctype::make(kindUnsignedLong32), e = Ctype::make(kindEnum, 1);
+  const struct {
+    int32_t value;
+    Ctype from, to;
+    const char* warning;  // "" for none
+  } rows[] = {
+      {255, i, c, ""},
+      {-128, i, uc, ""},  // -1 and the other values of a signed byte keep their bits
+      {-1, l, ul, ""},
+      {256, i, uc, "\tOverflow in conversion from 'int' to 'unsigned char' changes value from 256 to 0."},
+      {-129, i, c, "\tOverflow in conversion from 'int' to 'char' changes value from -129 to 127."},
+      {300, i, e, "\tOverflow in conversion from 'int' to 'enum' changes value from 300 to 44."},
+      {65535, i, l, ""},
+      {-32769, q, ul, "\tOverflow in conversion from 'long32' to 'unsigned long' changes value from -32769 to 32767."},
+      {70000, l, l, "\tOverflow in conversion to 'long' changes value from 70000 to 4464."},
+      {-1, uq, ul, "\tOverflow in conversion from 'unsigned long32' to 'unsigned long' changes value from 4294967295 "
+                   "to 65535."},
+      {-1, uq, q, ""},  // 32 bits hold every value a constant has
+      {2000000000, i, uq, ""},
+      {0, Ctype::derive(kindPointer, i), c, ""},
+  };
+  for (const auto& row : rows)
+    EXPECT_EQ(lostConstantWarning(row.value, row.from, row.to).value_or(""), row.warning)
+        << row.value << " into " << spell(row.to, "", "");
+}
+
 TEST(ConstantFolding, AssignedConstantsThroughTheChecks) {
   Folding folding;
   const Row rows[] = {

@@ -78,7 +78,7 @@ TEST(Entities, Predicates) {
       {"pointer to function", made("fp", 2, 0, ptr(func(T(kindInt)))), "010000110000101"},
       {"literal", made("#f_0", 3, -1, arr(T(kindChar), 3)),          "001000010001000"},
       {"integer constant", made("5", 4, 5, T(kindUnsignedChar)),      "000100000000000"},
-      {"enumerator", made("A", 4, 0, Ctype::make(kindEnumConstant, 0, true)), "000100001000000"},
+      {"enumerator", made("A", 4, 0, Ctype::make(kindEnumConstant, 0, true)), "000100001000010"},
       {"typedef", made("T", 0, -1, T(kindLong32), 3),               "000001010000010"},
       {"extern function", made("f", 1, -1, func(T(kindInt)), 2),     "100010000100000"},
       {"interrupt function", made("isr", 1, -1, isr),                 "100000000110000"},

@@ -19,7 +19,8 @@ constexpr char kDeclarations[] =
     "struct point { int x; long y; } pt, *pp;\n"
     "void v(void); int f(int n, long m); int g(int *ip);\n"
     "int (*fp)(int n, long m); int (*ftab[2])(int n, long m);\n"
-    "int (*pick(int k))(int n, long m);\n";
+    "int (*pick(int k))(int n, long m);\n"
+    "struct other { char k; } *op; long32 q; unsigned long32 uq; unsigned long ul;\n";
 
 // The declarations above in a table of their own, and a parser for one expression
 // over them.
@@ -60,9 +61,32 @@ TEST(ExpressionCheck, MessagesOfTheSequence) {
       {"p + lp",      opTerminal, "Invalid argument to +"},
       {"i - p",       opTerminal, "Invalid argument to -"},
       {"p - lp",      opTerminal, "Invalid argument to -"},
+      // A pointer minus an array of its element type, either way round.
+      {"p - a",       opKeep,     ""},
+      {"a - p",       opKeep,     ""},
+      {"&a[i] - &a[0]", opKeep,   ""},
+      {"lp - a",      opKeep,     "Invalid argument to -"},
       {"p << 1",      opTerminal, "Invalid argument to << or >>"},
-      {"uc < 10",     opTest,     "Comparison of signed and unsigned integer expressions"},
-      {"red < i",     opTest,     "Comparison of signed and unsigned integer expressions"},
+      // An unsigned operand is ordered against a signed constant from 0 up to what it
+      // holds, however the constant is written; nothing else of another signedness.
+      {"uc < 10",     opTest,     ""},
+      {"10 > uc",     opTest,     ""},
+      {"uc <= 2 * 100", opTest,   ""},
+      {"uc < 255",    opTest,     ""},
+      {"uc < 16L",    opTest,     ""},
+      {"ul < 1000",   opTest,     ""},
+      {"uq > 2000000000LL", opTest, ""},
+      {"uc < 256",    opTest,     "Comparison of signed and unsigned integer expressions"},
+      {"uc < -1",     opTest,     "Comparison of signed and unsigned integer expressions"},
+      {"uc >= 0 - 1", opTest,     "Comparison of signed and unsigned integer expressions"},
+      {"c < 10U",     opTest,     "Comparison of signed and unsigned integer expressions"},
+      {"c < uc",      opTest,     "Comparison of signed and unsigned integer expressions"},
+      {"q < uq",      opTest,     "Comparison of signed and unsigned integer expressions"},
+      // An enumeration is signed; against an unsigned operand it is ordered as before.
+      {"red < i",     opTest,     ""},
+      {"red < 0L",    opTest,     ""},
+      {"red < uc",    opTest,     ""},
+      {"uc > green",  opTest,     ""},
       {"uc == 10",    opTest,     ""},
       {"p == lp",     opTest,     "Comparison of distinct pointer types lacks a cast"},
       {"p == vp",     opTest,     ""},
@@ -77,6 +101,29 @@ TEST(ExpressionCheck, MessagesOfTheSequence) {
       {"i ? p : lp",  opKeep,
        "Pointer/array type mismatch in conditionnal expression.\n<int *arg2> doesn't match <long *arg3>\n"},
       {"i ? p : a",   opKeep,     ""},
+      // A null pointer constant takes the other side's type; a void pointer meets any.
+      {"i ? p : 0",   opKeep,     ""},
+      {"i ? 0 : p",   opKeep,     ""},
+      {"i ? p : (void *)0", opKeep, ""},
+      {"i ? (void *)0 : p", opKeep, ""},
+      {"i ? vp : lp", opKeep,     ""},
+      {"i ? a : 0",   opKeep,     ""},
+      {"i ? p : 1",   opKeep,
+       "Pointer/array type mismatch in conditionnal expression.\n<int *arg2> doesn't match <int arg3>\n"},
+      {"i ? p : (long *)0", opKeep,
+       "Pointer/array type mismatch in conditionnal expression.\n<int *arg2> doesn't match <long *arg3>\n"},
+      {"i ? pp : op", opKeep,
+       "Pointer/array type mismatch in conditionnal expression.\n<struct point *arg2 > doesn't match <struct other *arg3 >\n"},
+      // A function's name is a value: its address.
+      {"fp == f",     opTest,     ""},
+      {"f != 0",      opTest,     ""},
+      {"!f",          opTest,     ""},
+      {"i = !f",      opTerminal, ""},
+      {"f && i",      opTest,     ""},
+      {"i ? f : fp",  opKeep,     ""},
+      {"g == f",      opTest,     "Comparison of distinct pointer types lacks a cast"},
+      {"i ? f : g",   opKeep,
+       "Pointer/array type mismatch in conditionnal expression.\n<int arg2(int n,long m)> doesn't match <int arg3(int *ip)>\n"},
       {"p = lp",      opTerminal, "Assignment from incompatible pointer type."},
       {"p = cp",      opTerminal, ""},  // char and int are the same type here
       {"cp = f",      opTerminal, "Assignment from incompatible pointer type."},
@@ -94,6 +141,12 @@ TEST(ExpressionCheck, MessagesOfTheSequence) {
       {"v()",         opTerminal, ""},
       {"v()",         opTest,     "void value is not ignored as it ought to be."},
       {"i = v()",     opTerminal, "void value is not ignored as it ought to be."},
+      // The parts of "," whose values are dropped may be void.
+      {"i++, v()",    opTerminal, ""},
+      {"v(), i++",    opTerminal, ""},
+      {"v(), i < j",  opTest,     ""},
+      {"i = (j++, v())", opTerminal, "void value is not ignored as it ought to be."},
+      {"v(), v()",    opTest,     "void value is not ignored as it ought to be."},
       // Lvalues.
       {"++red",       opTerminal, "Invalid lvalue in increment."},
       {"(i + j)--",   opTerminal, "Invalid lvalue in decrement."},
@@ -107,6 +160,14 @@ TEST(ExpressionCheck, MessagesOfTheSequence) {
        "Missing parameter in function call.\n(function signature is : <int fp(int n,long m)>)."},
       {"g(lp)",       opTerminal,
        "Incompatible parameter type in function call.\n(expected <int *formal> but found <long *actual>)."},
+      {"g(1)",        opTerminal,
+       "Incompatible parameter type in function call.\n(expected <int *formal> but found <int actual>)."},
+      {"g(i)",        opTerminal,
+       "Incompatible parameter type in function call.\n(expected <int *formal> but found <int actual>)."},
+      // The null pointer constant and void pointers are passed for any pointer.
+      {"g(0)",        opTerminal, ""},
+      {"g((void *)0)", opTerminal, ""},
+      {"g(vp)",       opTerminal, ""},
       {"f(1, 2, p)",  opTerminal, ""},
       // A callee that is itself a call has its own arguments checked.
       {"pick()(1, 2)", opTerminal,
@@ -147,6 +208,12 @@ TEST(ExpressionCheck, CheckedTrees) {
       {"i = i << l",    false, "[= i [<< i [CAST l]]]"},
       // The index into a table of functions is widened like any other.
       {"ftab[j](i, l)", false, "[FUNC [U* [+ ftab [CAST j]]] i l]"},
+      // The null pointer constant becomes a pointer of the type it meets; !p is p == 0.
+      {"g(0)",          true,  "[FUNC<int > g (int *)0x0]"},
+      {"p = i ? p : 0", false, "[= p [?: i p (int *)0x0]]"},
+      {"i = !p",        true,  "[=<int > i [==<int > p 0]]"},
+      {"i = !f",        false, "[= i [== [U& f] 0]]"},
+      {"fp = i ? f : fp", false, "[= fp [?: i [U& f] fp]]"},
   };
   for (const Row& row : rows) {
     Checking check;

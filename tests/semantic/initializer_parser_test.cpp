@@ -45,7 +45,7 @@ TEST(InitializerParser, ImagesOfFileLevelData) {
       {"long l = (unsigned char)200 + (unsigned char)100;", "l", "0x2C 0x00",         "",  2},
       {"unsigned long u = -1;",                 "u", "0xFF 0xFF",                     "",  2},
       {"long32 n = -2;",                        "n", "0xFE 0xFF 0xFF 0xFF",           "",  4},
-      {"char c = 0x1234;",                      "c", "0x34",                          "",  1},
+      {"char c = (char)0x1234;",                "c", "0x34",                          "",  1},
       {"void g(void); void (*fp)(void) = g;",   "fp", "LOW(C18_g) HIGH(C18_g)",       "C18_g", 2},
       {"int a[3]; int *q[2] = {&a[1], a};",     "q",
        "LOW((C18_a+1)) HIGH((C18_a+1)) LOW(C18_a) HIGH(C18_a)",                       "C18_a C18_a", 4},

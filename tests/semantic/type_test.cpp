@@ -22,7 +22,7 @@ TEST(TypeKinds, EveryTestIsTrueForExactlyItsKinds) {
   } rows[] = {
       {"isVoid", &type::isVoid, {0}},
       {"isInteger", &type::isInteger, {1, 2, 3, 4, 5, 6, 7, 8, 16, 17}},
-      {"isSigned", &type::isSigned, {1, 3, 5, 7}},
+      {"isSigned", &type::isSigned, {1, 3, 5, 7, 16, 17}},
       {"isUnsigned", &type::isUnsigned, {2, 4, 6, 8}},
       {"isScalar", &type::isScalar, {1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 16, 17}},
       {"isPointer", &type::isPointer, {10}},
@@ -304,7 +304,8 @@ TEST(TypeRelations, AcceptsValueOf) {
       {"int * <- long *", ptr(T(kindInt)), ptr(T(kindLong)), false},
       {"void * <- long32 *", ptr(T(kindVoid)), ptr(T(kindLong32)), true},
       {"void * <- long[2]", ptr(T(kindVoid)), arr(T(kindLong), 2), true},
-      {"int * <- void *", ptr(T(kindInt)), ptr(T(kindVoid)), false},
+      {"int * <- void *", ptr(T(kindInt)), ptr(T(kindVoid)), true},
+      {"long[2] <- void *", arr(T(kindLong), 2), ptr(T(kindVoid)), true},
       {"void * <- int", ptr(T(kindVoid)), T(kindInt), false},
       {"int * <- function", ptr(T(kindInt)), func(T(kindInt)), false},
       {"struct node <- itself", node, node, true},

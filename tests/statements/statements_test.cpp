@@ -17,7 +17,9 @@ namespace {
 
 constexpr char kDeclarations[] =
     "char c, d; unsigned char uc; int i, n; long x; long32 w; char *cp; char a[4];\n"
-    "void fv(void); int fi(void); long fl(void); char *fp(void);\n";
+    "void fv(void); int fi(void); long fl(void); char *fp(void);\n"
+    "void *vp; long *lp; void *fvp(void); int h(char k); int (*fh(void))(char k);\n"
+    "struct s1 { char m; } *s1p; struct s2 { char m; } *s2p; struct s1 *fs1(void);\n";
 
 // The declarations above, and the driver and function context as the parser leaves them
 // when the body of `function` begins: a fresh code list, labels counted from 0 in the
@@ -119,6 +121,15 @@ TEST(Statements, CheckMessages) {
        "Incompatible types in \"return\""},
       {"return the null constant from a pointer function", "fp",
        [](Function& f) { return std::make_unique<ReturnInstr>(f.expr("0"), f.context); }, ""},
+      {"return a long pointer from a char pointer function", "fp",
+       [](Function& f) { return std::make_unique<ReturnInstr>(f.expr("lp"), f.context); },
+       "Incompatible types in \"return\""},
+      {"return another structure's pointer", "fs1",
+       [](Function& f) { return std::make_unique<ReturnInstr>(f.expr("s2p"), f.context); },
+       "Incompatible types in \"return\""},
+      {"return a function of another type", "fp",
+       [](Function& f) { return std::make_unique<ReturnInstr>(f.expr("h"), f.context); },
+       "Incompatible types in \"return\""},
       {"return 1 from a pointer function", "fp",
        [](Function& f) { return std::make_unique<ReturnInstr>(f.expr("1"), f.context); },
        "Incompatible types in \"return\""},
@@ -370,6 +381,14 @@ TEST(Statements, ReturnConversions) {
       {"fi", "uc", "[Keep [CAST uc]]", {}},
       {"fi", "x", "[Keep [CAST x]]", {}},
       {"fp", "a", "[Keep [CAST a]]", {}},
+      // Between a void pointer and any other pointer, either way; a function's name is
+      // its address.
+      {"fvp", "cp", "[Keep [CAST cp]]", {"PushN char *cp SZ = 2", "PopNR SZ = 2", "CleanStack", "Return0 STR = [L18_fvp_0]"}},
+      {"fp", "vp", "[Keep [CAST vp]]", {}},
+      {"fvp", "a", "[Keep [CAST a]]", {}},
+      {"fs1", "s1p", "[Keep s1p]", {}},
+      {"fh", "h", "[Keep [CAST [U& h]]]",
+       {"PushAddr extern int h(char k)", "PopNR SZ = 2", "CleanStack", "Return0 STR = [L18_fh_0]"}},
       {"fv", nullptr, "", {"Return0 STR = [L18_fv_0]"}},
   };
   for (const Row& row : rows) {
