@@ -291,14 +291,8 @@ void Parser::parseFunctionBody(const Centity& function) {
 
   // The last parameter first: it gets offset 0.
   std::vector<Centity>& parameters = function->type->parameters;
-  for (auto p = parameters.rbegin(); p != parameters.rend(); ++p) {
-    Centity& parameter = *p;
-    // An array parameter is a pointer to its element type; the array type itself may be
-    // shared (a typedef'd array) and stays as it is.
-    if (parameter->type && parameter->type->isArray())
-      parameter->type = Ctype::derive(kindPointer, parameter->type->subtype);
-    if (Message m = table.insert(parameter, false)) reportError(*m);
-  }
+  for (auto p = parameters.rbegin(); p != parameters.rend(); ++p)
+    if (Message m = table.insert(*p, false)) reportError(*m);
   functionContext.paramSize = functionContext.frameSize = table.currentOffset();
   functionContext.exitLabel = driver().newLocalLabel();
 

@@ -1,9 +1,11 @@
 // The type specifiers with a body: a struct or union with its members, an enum with its
 // enumerators. A struct or union tag is registered where it is first named, with or
 // without its body: a tag named before its definition (in a pointer, a typedef or
-// "struct node;") is an incomplete structure that the definition completes in place, so
-// structures may point to each other and a member to its own structure. A structure is
-// complete only once its closing brace has been read.
+// "struct node;") is an incomplete structure that the definition in the same scope
+// completes in place, so structures may point to each other and a member to its own
+// structure. A structure is complete only once its closing brace has been read. Tags
+// are scoped as C scopes them: a body, or "struct s;" alone, in an inner scope declares
+// a new type there, which hides the outer tag until the scope ends.
 #include <cstdint>
 #include <string>
 
@@ -29,12 +31,15 @@ bool Parser::parseStructOrUnion(uint32_t kind, Ctype& result) {
                   "' found.");
       return false;
     }
-    result = symbols().lookupTag(tag, 0);
+    // "struct s;" alone declares the tag in this scope, hiding one of an outer scope.
+    s.skipBlanks();
+    const int lowest = s.peek() == ';' ? symbols().currentLevel() : 0;
+    result = symbols().lookupTag(tag, lowest);
     if (!result) {
       // Incomplete until the definition of the tag, which completes this very type.
       result = Ctype::make(kind);
       result->tagName = tag;
-      symbols().insertTag(result);  // the tag is in no scope, so in none of this one
+      symbols().insertTag(result);  // the tag is in no scope searched, so in none of this one
     }
     return true;
   }
@@ -47,7 +52,9 @@ bool Parser::parseStructOrUnion(uint32_t kind, Ctype& result) {
 
 bool Parser::parseStructBody(uint32_t kind, const std::string& keyword, const std::string& tag, Ctype& result) {
   Scanner& s = scanner();
-  Ctype existing = tag.empty() ? Ctype() : symbols().lookupTag(tag, 0);
+  // A body defines the tag of this scope: it completes a tag named here before, and a
+  // tag of an outer scope stays that scope's, hidden here by the new type.
+  Ctype existing = tag.empty() ? Ctype() : symbols().lookupTag(tag, symbols().currentLevel());
   // A tag only named so far is completed by a body of its own kind only.
   if (existing && (existing->isDefined || existing->kind != kind)) {
     if (existing->kind == kind)

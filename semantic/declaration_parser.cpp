@@ -93,6 +93,42 @@ class InitializerScope {
   Parser::BeingInitialized saved_;
 };
 
+// A parameter declared as an array is a pointer to its element, one declared as a
+// function a pointer to the function, as C adjusts them: prototypes and definitions that
+// write a parameter either way agree. An array type itself may be shared (a typedef'd
+// array) and stays as it is.
+Ctype adjustedParameter(const Ctype& declared) {
+  if (declared && declared->isArray()) return Ctype::derive(kindPointer, declared->subtype);
+  if (declared && declared->isFunction()) return Ctype::derive(kindPointer, declared);
+  return declared;
+}
+
+// The position of the first character after blanks, from k characters ahead on the line.
+int afterBlanks(const Scanner& s, int k) {
+  while (s.peekAt(k) == ' ' || s.peekAt(k) == '\t') ++k;
+  return k;
+}
+
+// Whether the first word of a type name (a type keyword or a typedef name) stands k
+// characters ahead, after blanks, on the line.
+bool typeWordAt(const Scanner& s, const SymbolTable& symbols, int k) {
+  std::string word;
+  for (k = afterBlanks(s, k); Scanner::isIdentifierCharacter(s.peekAt(k)); ++k) word += static_cast<char>(s.peekAt(k));
+  if (word.empty() || !Scanner::isIdentifierStart(word[0])) return false;
+  static const char* const kTypeWords[] = {"char",     "int",   "long",   "long32", "void",
+                                           "unsigned", "const", "struct", "union",  "enum"};
+  for (const char* typeWord : kTypeWords)
+    if (word == typeWord) return true;
+  return static_cast<bool>(symbols.lookupTypedef(word, 0));
+}
+
+// Standing on the "(" of an abstract declarator with no name before it: whether it opens
+// a parameter list ("(long)", "()", "(void)") rather than a declarator in parentheses
+// ("(*)", "(*[2])", "(f)").
+bool functionSuffixFollows(const Scanner& s, const SymbolTable& symbols) {
+  return s.peekAt(afterBlanks(s, 1)) == ')' || typeWordAt(s, symbols, 1);
+}
+
 Ctype arraysAround(Ctype element, const std::vector<int32_t>& dimensions) {
   for (auto d = dimensions.rbegin(); d != dimensions.rend(); ++d) element = Ctype::derive(kindArray, element, *d);
   return element;
@@ -216,7 +252,8 @@ bool Parser::parseDirectDeclarator(Declarator& result, bool abstract) {
       else
         s.rewind(at);
     }
-  } else if (s.matchToken("(")) {
+  } else if (s.peek() == '(' && (!abstract || !functionSuffixFollows(s, symbols()))) {
+    s.get();
     Declarator inner;
     const bool parsed = parseDirectDeclarator(inner, abstract);
     if (!parsed && !abstract) return false;
@@ -279,7 +316,7 @@ Ctype Parser::parseParameterList() {
     if (scanner().matchKeyword("const")) parameterType = madeConst(parameterType);
     Declarator d;
     parseAbstractDeclarator(parameterType, d);
-    function->addParameter(Centity::make(d.name, entityParameter, -1, d.declaredType));
+    function->addParameter(Centity::make(d.name, entityParameter, -1, adjustedParameter(d.declaredType)));
     if (!scanner().matchToken(",")) break;
   }
   // "(void)" declares no parameter: calls pass nothing.
@@ -304,19 +341,7 @@ bool Parser::parseCastType(Ctype& result) {
   // The scanner can only back up within the line it reads. So a type name is tried only
   // when its first word stands on the line of the "(": "(" then a line end, or any word
   // that is not a type, is an expression in parentheses, left untouched.
-  auto typeWordFollows = [&] {
-    int k = 1;
-    while (s.peekAt(k) == ' ' || s.peekAt(k) == '\t') ++k;
-    std::string word;
-    for (; Scanner::isIdentifierCharacter(s.peekAt(k)); ++k) word += static_cast<char>(s.peekAt(k));
-    if (word.empty() || !Scanner::isIdentifierStart(word[0])) return false;
-    static const char* const kTypeWords[] = {"char",     "int",   "long",   "long32", "void",
-                                             "unsigned", "const", "struct", "union",  "enum"};
-    for (const char* typeWord : kTypeWords)
-      if (word == typeWord) return true;
-    return static_cast<bool>(symbols().lookupTypedef(word, 0));
-  };
-  if (s.peek() != '(' || !typeWordFollows()) return false;
+  if (s.peek() != '(' || !typeWordAt(s, symbols(), 1)) return false;
   // Once the type name has run into the next line, the start is out of reach: the
   // failure then stays where it is, and is reported even where it would have been a
   // silent one.
@@ -442,12 +467,18 @@ bool Parser::parseDeclaration(int declKind) {
       }
     }
 
+    // A file-scope object defined without an initializer (C's tentative definition) may
+    // be defined again; a static local is one object of its block and may not.
+    auto tentative = [&] {
+      return declKind == declFile && functionContext.function.isNull() && !isTypedef && !isFunction &&
+             storage != storageExtern && !initialValue && e->initializer.isEmpty();
+    };
     // A local takes its place in the frame now, by the size its type has now: a structure
     // still to be completed has none yet.
     const bool inFrame = declKind == declBlock && !externInBlock && !isTypedef && !isFunction;
     if (inFrame && isIncompleteAggregate(e->type)) {
       reportError("Storage size of '" + d.name + "' isn't known.");
-    } else if (Message m = symbols().insert(e, storage == storageStatic || externInBlock)) {
+    } else if (Message m = symbols().insert(e, storage == storageStatic || externInBlock, tentative())) {
       reportError(*m);
     } else if (definition) {
       parseFunctionBody(e);

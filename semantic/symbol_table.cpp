@@ -78,6 +78,7 @@ void SymbolTable::clear() {
   // only the end of the translation unit can break.
   for (const Ctype& t : structures_) t->members.clear();
   structures_.clear();
+  tentative_.clear();
 }
 
 void SymbolTable::enterScope() {
@@ -191,7 +192,7 @@ Message SymbolTable::insertTag(const Ctype& t) {
   return quotedName(t->tagName) + " defined as wrong kind of tag.";
 }
 
-Message SymbolTable::insert(const Centity& e, bool toFileScope) {
+Message SymbolTable::insert(const Centity& e, bool toFileScope, bool tentative) {
   requireScope(scopes_);
   const std::string& name = e->name;
 
@@ -213,6 +214,7 @@ Message SymbolTable::insert(const Centity& e, bool toFileScope) {
     // File-scope objects get no offset: their address is fixed or left to the linker.
     if (!earlier) {
       file.push_back(e);
+      if (tentative) tentative_.insert(name);
       return std::nullopt;
     }
     if (!e->type || !(e->type->isFunction() || e->type->isObject()))
@@ -220,19 +222,27 @@ Message SymbolTable::insert(const Centity& e, bool toFileScope) {
     const std::string what = e->type->isFunction() ? "function" : "variable";
     if (!sameDeclaredType(e->type, earlier->type))
       return "Definition mismatch for " + what + " " + quotedName(name) + ".";
-    if (e->isExtern()) {  // the earlier declaration or definition stays
+    // The earlier declaration or definition stays when e declares it again, or defines
+    // again without an initializer an object already defined.
+    if (e->isExtern() || (tentative && !earlier->isExtern())) {
       takeDimension(earlier, e->type);
       return std::nullopt;
     }
-    if (earlier->isExtern()) {
+    const bool earlierTentative = tentative_.count(name) != 0;
+    if (earlier->isExtern() || earlierTentative) {
       // The definition takes the declaration's place, so the order of the module's data
-      // follows the first mention.
+      // follows the first mention. A tentative definition's fixed address stays.
       takeDimension(e, earlier->type);
+      if (earlierTentative && e->value == -1) e->value = earlier->value;
       auto at = std::find(file.begin(), file.end(), earlier);
       if (at != file.end())
         *at = e;
       else
         file.push_back(e);
+      if (tentative)
+        tentative_.insert(name);
+      else
+        tentative_.erase(name);
       return std::nullopt;
     }
     return "Duplicate definition of " + what + " " + quotedName(name) + ".";

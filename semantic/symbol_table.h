@@ -7,6 +7,7 @@
 
 #include <iostream>
 #include <map>
+#include <set>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -70,7 +71,10 @@ class SymbolTable {
   Message insertTag(const Ctype& t);
   // Enters a declared entity: at file level (or with toFileScope) by the rules of
   // definitions and extern declarations, else as a local with its frame offset.
-  Message insert(const Centity& e, bool toFileScope = false);
+  // `tentative` marks a file-scope object defined without an initializer: such a
+  // definition may be repeated, and one definition with an initializer among them
+  // completes it; the object stays one.
+  Message insert(const Centity& e, bool toFileScope = false, bool tentative = false);
 
   // " *** Begin " + title, each scope's level and entities, " *** End " + title.
   void dump(const std::string& title, std::ostream& out = std::cout) const;
@@ -79,6 +83,8 @@ class SymbolTable {
   std::vector<Scope> scopes_;
   std::vector<Centity> noEntities_;
   std::vector<Ctype> structures_;  // every tagged struct and union, until the table ends
+  // The file-scope objects whose definitions so far have all been tentative.
+  std::set<std::string> tentative_;
 };
 
 }  // namespace vorn

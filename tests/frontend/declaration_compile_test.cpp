@@ -116,6 +116,20 @@ TEST_F(DeclarationCompile, ACleanFileSucceeds) {
             udata("buffer", 3) + fixedAt("word", "0x300") + udata("a", 5) + udata("table", 3 * 2 * 2) + "\tEND\n\n");
 }
 
+// An object a file defines several times, once at most with an initializer, is one
+// object: one module, where the first definition stood, with the initializer's data,
+// the dimension and the fixed address any of them gave.
+TEST_F(DeclarationCompile, TentativeDefinitionsMakeOneObject) {
+  testing::Run run = compile(
+      "char flag;\nlong count;\nchar flag;\nchar flag = 3;\nlong count;\n"
+      "char buf[];\nchar buf[3];\nchar at@0x40;\nchar at = 5;\n");
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(testing::readFile(dir + "/prog.slb"),
+            ";\n;<+C18_flag|IDATA>\n\tCBLOCK\n\tC18_flag:1\n\tENDC\n;<= 0x03 >\n;<->\n" + udata("count", 2) +
+                udata("buf", 3) + ";\n;<+C18_at>\nC18_at equ 0x40\n;<= 0x05 >\n;<->\n\tEND\n\n");
+}
+
 // Runs vorn on the text under a time limit; its status must be 0 or 1.
 void expectCleanEnd(const std::string& dir, const std::string& text, const std::string& what) {
   testing::writeFile(dir + "/bad.c", text);

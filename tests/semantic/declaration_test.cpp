@@ -37,6 +37,15 @@ TEST(Declarations, DeclaratorsBuildTheirTypes) {
       {"typedef int T; unsigned T u;", "T",  "int T",                1},
       {"char * const p;",              "p",  "char *p",              2},
       {"int f(int a, char *s);",       "f",  "int f(int a,char *s)",  1},
+      // Parameters written as arrays and functions are pointers, named or not.
+      {"int f(char a[4], char b[]);",  "f",  "int f(char *a,char *b)", 1},
+      {"int f(char m[][3]);",          "f",  "int f(char (*m)[3])",    1},
+      {"char apply(char f(char), char v);", "apply", "char apply(char (*f)(char ),char v)", 1},
+      {"long g(long (long), long);",   "g",  "long g(long (*)(long ),long )", 1},
+      {"long h(long (*)(long), long ());", "h", "long h(long (*)(long ),long (*)())", 1},
+      {"char k(char (f)(char));",      "k",  "char k(char (*f)(char ))", 1},
+      {"typedef char T; char u(T (T));", "u", "char u(char (*)(char ))", 1},
+      {"typedef char S[2]; char v(S s);", "v", "char v(char *s)",      1},
   };
   for (const Row& row : rows) {
     Declaring d(row.source);
@@ -163,6 +172,52 @@ TEST(Declarations, TagsNamedBeforeTheirDefinitions) {
   EXPECT_FALSE(inner.table.lookupTag("local", 0));
 }
 
+// A prototype and a definition agree when a parameter is an array in one and a pointer,
+// or an array of another dimension, in the other.
+TEST(Declarations, AdjustedParametersAgree) {
+  Declaring d(
+      "int f(char a[]);\nint f(char a[4]);\n"
+      "int g(char *p);\nint g(char p[]);\n"
+      "char apply(char (*f)(char), char v);\nchar apply(char f(char), char v);\n"
+      "long fold(long (long), long);\nlong fold(long step(long), long v);\n");
+  EXPECT_EQ(d.declareAll(), "");
+  Declaring mismatch("# 1 \"<input>\"\nint f(char a[]);\nint f(long *a);\nint g(char f(char));\nint g(char f(long));\n");
+  EXPECT_EQ(mismatch.declareAll(),
+            "<input>:2: error: Definition mismatch for function 'f'.\n"
+            "<input>:4: error: Definition mismatch for function 'g'.\n");
+}
+
+// A tag defined in a block is a type of the block, hiding the outer tag there; a tag
+// named without a body is the visible one, unless "struct s;" stands alone, which
+// declares a new incomplete type of the block.
+TEST(Declarations, TagsInInnerScopes) {
+  Declaring d("struct t { char a; };\nstruct s { char v; };\n");
+  EXPECT_EQ(d.declareAll(), "");
+  const Ctype fileT = d.table.lookupTag("t", 0), fileS = d.table.lookupTag("s", 0);
+  d.table.enterScope();
+  d.declareMore("struct t *outer;\nstruct t { long w; } inner;\nstruct t *again;\nstruct s;\nstruct s *p;\n", declBlock);
+  const Ctype innerT = d.table.lookupTag("t", 0), innerS = d.table.lookupTag("s", 0);
+  EXPECT_EQ(d.table.lookupLocal("outer")->type->subtype.get(), fileT.get()) << "named before the inner definition";
+  EXPECT_NE(innerT.get(), fileT.get());
+  EXPECT_EQ(d.table.lookupLocal("inner")->sizeInBytes(), 2);
+  EXPECT_EQ(d.table.lookupLocal("again")->type->subtype.get(), innerT.get());
+  EXPECT_NE(innerS.get(), fileS.get());
+  EXPECT_FALSE(innerS->isDefined);
+  EXPECT_EQ(d.table.lookupLocal("p")->type->subtype.get(), innerS.get());
+  d.declareMore("struct s { long x, y; } obj;\nunion u { char c; } un;\n", declBlock);
+  EXPECT_EQ(innerS->sizeInBytes(), 4) << "the block's definition completes the block's type";
+  d.table.enterScope();
+  d.declareMore("struct u { long32 big; } deeper;\n", declBlock);
+  EXPECT_EQ(d.table.lookupTag("u", 0)->kind, kindStruct) << "another kind in a scope further in";
+  d.table.leaveScope();
+  EXPECT_EQ(d.table.lookupTag("u", 0)->kind, kindUnion);
+  d.table.leaveScope();
+  EXPECT_EQ(d.table.lookupTag("t", 0).get(), fileT.get());
+  EXPECT_EQ(d.table.lookupTag("s", 0).get(), fileS.get());
+  EXPECT_EQ(fileS->sizeInBytes(), 1);
+  EXPECT_FALSE(d.table.lookupTag("u", 0));
+}
+
 TEST(Declarations, TypedefsOfFunctionTypes) {
   Declaring d(
       "typedef char step_t(char);\n"
@@ -219,7 +274,9 @@ TEST(Declarations, Messages) {
       {"enum { A };\nenum { A };", "<input>:2: error: Duplicate definition of variable 'A'.\n"},
       {"int A;\ntypedef int A;", "<input>:2: error: 'A' redeclared as different kind of symbol.\n"},
       {"int x;\nlong x;", "<input>:2: error: Definition mismatch for variable 'x'.\n"},
-      {"int x;\nint x;", "<input>:2: error: Duplicate definition of variable 'x'.\n"},
+      {"int x = 1;\nint x = 2;", "<input>:2: error: Duplicate definition of variable 'x'.\n"},
+      {"int x;\nint x = 1;\nint x = 2;", "<input>:3: error: Duplicate definition of variable 'x'.\n"},
+      {"int x;\nlong x = 1;", "<input>:2: error: Definition mismatch for variable 'x'.\n"},
       {"unsigned void v;", "<input>:1: warning: Extra 'unsigned' qualifier ignored.\n"},
       {"int x;\nint a[x];", "<input>:2: error: Constant integer expression expected\n"
                              "<input>:2: error: Parse error before \"];\" (missing semicolon ?)\n"},

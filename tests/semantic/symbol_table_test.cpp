@@ -131,6 +131,70 @@ TEST(SymbolTable, ArraysDeclaredWithoutTheirDimension) {
   }
 }
 
+// Definitions of one file-scope object without an initializer (tentative) may repeat,
+// and one definition with an initializer among them completes the object: the one that
+// stays is the initialized definition, in the place of the first mention.
+TEST(SymbolTable, TentativeDefinitions) {
+  const Ctype charType = T(kindChar);
+  struct Insert {
+    int32_t storage;
+    bool tentative;
+    Ctype type;  // null: char
+  };
+  struct Row {
+    const char* what;
+    std::vector<Insert> inserts;
+    const char* lastMessage;  // of the last insertion; the ones before succeed
+    size_t stays;             // index of the insertion whose entity stays
+  } rows[] = {
+      {"tentative twice", {{storageNone, true, {}}, {storageNone, true, {}}}, "", 0},
+      {"tentative then initialized", {{storageNone, true, {}}, {storageNone, false, {}}}, "", 1},
+      {"initialized then tentative", {{storageNone, false, {}}, {storageNone, true, {}}}, "", 0},
+      {"tentative, initialized, tentative",
+       {{storageNone, true, {}}, {storageNone, false, {}}, {storageNone, true, {}}}, "", 1},
+      {"extern, tentative, initialized",
+       {{storageExtern, false, {}}, {storageNone, true, {}}, {storageNone, false, {}}}, "", 2},
+      {"static tentative twice", {{storageStatic, true, {}}, {storageStatic, true, {}}}, "", 0},
+      {"two initialized", {{storageNone, false, {}}, {storageNone, false, {}}},
+       "Duplicate definition of variable 'x'.", 0},
+      {"tentative, initialized, initialized",
+       {{storageNone, true, {}}, {storageNone, false, {}}, {storageNone, false, {}}},
+       "Duplicate definition of variable 'x'.", 1},
+      {"tentative of another type", {{storageNone, true, {}}, {storageNone, true, T(kindLong)}},
+       "Definition mismatch for variable 'x'.", 0},
+      {"not tentative (a static local) twice", {{storageStatic, false, {}}, {storageStatic, false, {}}},
+       "Duplicate definition of variable 'x'.", 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    SymbolTable table;
+    table.enterScope();
+    Centity before = global("before", charType);
+    ASSERT_EQ(text(table.insert(before)), "");
+    std::vector<Centity> inserted;
+    for (size_t k = 0; k < row.inserts.size(); ++k) {
+      const Insert& in = row.inserts[k];
+      inserted.push_back(global("x", in.type ? in.type : charType, in.storage));
+      const bool last = k + 1 == row.inserts.size();
+      EXPECT_EQ(text(table.insert(inserted.back(), false, in.tentative)), last ? row.lastMessage : "") << k;
+    }
+    Centity after = global("after", charType);
+    ASSERT_EQ(text(table.insert(after)), "");
+    EXPECT_EQ(table.fileScope(), (std::vector<Centity>{before, inserted[row.stays], after}));
+  }
+
+  // A tentative definition's fixed address stays with the definition that completes it.
+  SymbolTable table;
+  table.enterScope();
+  Centity fixed = global("port", charType);
+  fixed->value = 0x40;
+  ASSERT_EQ(text(table.insert(fixed, false, true)), "");
+  Centity initialized = global("port", charType);
+  ASSERT_EQ(text(table.insert(initialized)), "");
+  EXPECT_EQ(table.lookup("port"), initialized);
+  EXPECT_EQ(initialized->value, 0x40);
+}
+
 TEST(SymbolTable, ToFileScopeFromInsideAFunction) {
   SymbolTable table;
   table.enterScope();
