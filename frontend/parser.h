@@ -88,6 +88,8 @@ class Parser {
   bool parseSwitchBody();
   // An identifier followed at once by ":"; the position is restored when not.
   bool isLabel(std::string& name);
+  // Whether a label comes next (even one named like a typedef); nothing is consumed.
+  bool labelFollows();
   // Makes the list the driver's current code list; returns the one it replaces.
   CodeListPtr swapCodeList(CodeListPtr list);
   // The body of a function definition, standing on its "{": compiled, optimised and
@@ -136,6 +138,7 @@ class Parser {
   struct BeingInitialized {
     std::string name;
     Centity entity;  // null outside an initializer of static data
+    bool automatic = false;  // the initializer of an automatic array, structure or union
   } beingInitialized;
 
   // Declarators and structure bodies nest, and so do the types they build: past this

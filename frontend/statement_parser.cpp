@@ -35,6 +35,18 @@ class Deeper {
   int32_t& counter_;
 };
 
+// A scope of the symbol table open for as long as it lives.
+class ScopeOf {
+ public:
+  explicit ScopeOf(SymbolTable& table) : table_(table) { table_.enterScope(); }
+  ~ScopeOf() { table_.leaveScope(); }
+  ScopeOf(const ScopeOf&) = delete;
+  ScopeOf& operator=(const ScopeOf&) = delete;
+
+ private:
+  SymbolTable& table_;
+};
+
 }  // namespace
 
 CodeListPtr Parser::swapCodeList(CodeListPtr list) {
@@ -65,6 +77,16 @@ bool Parser::isLabel(std::string& name) {
   return false;
 }
 
+bool Parser::labelFollows() {
+  Scanner& s = scanner();
+  s.skipBlanks();
+  const int start = s.mark();
+  std::string name;
+  const bool label = s.readIdentifier(name) && s.peek() == ':';
+  s.rewind(start);
+  return label;
+}
+
 bool Parser::parseStatementOrBlock() { return parseBlock(true) || parseStatement(); }
 
 bool Parser::parseBlock(bool newScope) {
@@ -79,9 +101,11 @@ bool Parser::parseBlock(bool newScope) {
   }
   s.matchToken("{");
   if (newScope) symbols().enterScope();
-  while (parseDeclaration(declBlock)) {
-  }
-  while (parseBlock(true) || parseStatement()) {
+  // Declarations and statements in any order. A failed declaration leaves the rest of
+  // the text to the statements, and a failed statement ends the block.
+  for (;;) {
+    if (!labelFollows() && parseDeclaration(declBlock)) continue;
+    if (!parseBlock(true) && !parseStatement()) break;
   }
   if (newScope) symbols().leaveScope();
   leaveStatement();
@@ -240,9 +264,20 @@ bool Parser::parseStatement() {
     return true;
   }
   if (s.matchKeyword("for")) {
+    if (!s.matchToken("(")) return false;
+    // The names a first clause declares are the loop's: a scope of their own around the
+    // condition, the step and the body. Their initial values are set before the loop
+    // starts, where an init expression would be computed.
+    ScopeOf loop(symbols());
     ExprPtr init, condition, step;
-    if (!s.matchToken("(") || !optionalExpression(init) || !s.matchToken(";") || !optionalExpression(condition) ||
-        !s.matchToken(";") || !optionalExpression(step) || !s.matchToken(")"))
+    if (s.lookKeyword("static") || s.lookKeyword("extern") || s.lookKeyword("typedef")) {
+      reportError("Only automatic variables may be declared in the first clause of 'for'.");
+      return false;
+    }
+    if (!parseDeclaration(declBlock)) {
+      if (errorCount() != errorsBefore || !optionalExpression(init) || !s.matchToken(";")) return false;
+    }
+    if (!optionalExpression(condition) || !s.matchToken(";") || !optionalExpression(step) || !s.matchToken(")"))
       return false;
     CodeListPtr code;
     {

@@ -77,12 +77,42 @@ void assignInitialValue(Parser& parser, const Centity& variable, ExprPtr value) 
   assignment.generate();
 }
 
+// An automatic array, structure or union with a constant initializer: the value is kept
+// as hidden static data, which the object is copied from each time its declaration is
+// reached. An array is copied as a structure of one member, which assignment moves
+// whole; the copy is the code generator's block move (byte moves for up to 4 bytes, a
+// runtime routine beyond).
+void initializeAutomatic(Parser& parser, SymbolTable& table, const Centity& object, Initializer value) {
+  Ctype imageType = object->type;
+  Centity destination = object;
+  if (object->type->isArray()) {
+    imageType = Ctype::make(kindStruct);
+    imageType->addMember({0, object->type, "elements"});
+    imageType->isDefined = true;
+    Initializer whole;
+    whole.makeCompound();
+    whole.elements.push_back(std::move(value));
+    whole.type = imageType;
+    value = std::move(whole);
+    destination = Centity::make(object->name, entityAuto, object->value, imageType);
+  }
+  const std::string name = parser.functionContext.functionName() + "#" + object->name + driver().newLiteralName();
+  Centity image = Centity::make(name, entityGlobal, -1, imageType);
+  image->storage = storageStatic;
+  image->initializer = std::move(value);
+  if (Message m = table.insert(image, true)) {
+    parser.reportError(*m);
+    return;
+  }
+  assignInitialValue(parser, destination, Expr::makeLeaf(image));
+}
+
 // Makes `entity` stand for `name` while the initializer of a static object is read.
 class InitializerScope {
  public:
-  InitializerScope(Parser& parser, const std::string& name, const Centity& entity)
+  InitializerScope(Parser& parser, const std::string& name, const Centity& entity, bool automatic = false)
       : slot_(parser.beingInitialized), saved_(parser.beingInitialized) {
-    slot_ = {name, entity};
+    slot_ = {name, entity, automatic};
   }
   ~InitializerScope() { slot_ = saved_; }
   InitializerScope(const InitializerScope&) = delete;
@@ -415,8 +445,25 @@ bool Parser::parseDeclaration(int declKind) {
     // Static data may name itself in its initializer.
     const bool staticData = storage == storageStatic || declKind == declFile;
 
+    // An array, structure or union in the frame.
+    const bool automaticAggregate = declKind == declBlock && !externInBlock && !isTypedef && !isFunction &&
+                                    d.declaredType && (d.declaredType->isArray() || isAggregate(d.declaredType));
+
     bool definition = false;
     ExprPtr initialValue;
+    Initializer automaticValue;  // the constant value of an automatic aggregate
+    // An initial value computed where the declaration stands; one item: a "," ends the
+    // value and starts the next declarator.
+    auto readInitialValue = [&] {
+      const int errors = errorCount();
+      InitializerScope self(*this, d.name, staticData ? e : Centity());
+      commaDepths.push_back(0);
+      initialValue = parseAssignment();
+      commaDepths.pop_back();
+      if (initialValue) return true;
+      if (errorCount() == errors) reportError("Expected an expression after '='.");
+      return false;
+    };
     if (isTypedef) {
       // A type has no value: an "=" fails the declaration at its semicolon.
     } else if (isFunction) {
@@ -435,36 +482,37 @@ bool Parser::parseDeclaration(int declKind) {
         definition = true;
       }
     } else if (d.declaredType && (d.declaredType->isArray() || isAggregate(d.declaredType))) {
-      // Static data starts from its image. A local array, struct or union cannot be
-      // initialized: its "=" is left to fail the declaration at the semicolon.
-      if (staticData && s.matchToken("=")) {
-        // A typedef'd array without dimension is shared by every object of that type:
-        // the dimension this initializer gives belongs to this object alone.
-        if (e->type->isArray() && e->type->dimension == 0) e->type = e->type->clone();
+      // Static data starts from its image; an automatic object is set from a constant
+      // image each time its declaration is reached, or a structure or union from any
+      // value of its type. A block-level extern has no initializer: its "=" is left to
+      // fail the declaration at the semicolon.
+      if ((staticData || automaticAggregate) && s.matchToken("=")) {
         s.skipBlanks();
         const bool braced = s.peek() == '{';
-        InitializerScope self(*this, d.name, e);
-        Initializer record;
-        // Reported already; a failed braced initializer has skipped the rest of its line,
-        // so nothing remains of this declaration to recover from.
-        if (!parseInitializer(record)) return braced;
-        if (Message m = fitInitializer(record, e->type)) {
-          reportError(*m);
-          return false;
+        if (automaticAggregate && !braced && isAggregate(e->type)) {
+          if (!readInitialValue()) return false;
+        } else {
+          // A typedef'd array without dimension is shared by every object of that type:
+          // the dimension this initializer gives belongs to this object alone.
+          if (e->type->isArray() && e->type->dimension == 0) e->type = e->type->clone();
+          // The name of an automatic object stands for nothing in its initializer.
+          InitializerScope self(*this, d.name, staticData ? e : Centity(), automaticAggregate);
+          Initializer record;
+          // Reported already; a failed braced initializer has skipped the rest of its
+          // line, so nothing remains of this declaration to recover from.
+          if (!parseInitializer(record)) return braced;
+          if (Message m = fitInitializer(record, e->type)) {
+            reportError(*m);
+            return false;
+          }
+          if (automaticAggregate)
+            automaticValue = std::move(record);
+          else
+            e->initializer = std::move(record);
         }
-        e->initializer = std::move(record);
       }
     } else if (!externInBlock && s.matchToken("=")) {
-      // One item: a "," ends the value and starts the next declarator.
-      const int errors = errorCount();
-      InitializerScope self(*this, d.name, staticData ? e : Centity());
-      commaDepths.push_back(0);
-      initialValue = parseAssignment();
-      commaDepths.pop_back();
-      if (!initialValue) {
-        if (errorCount() == errors) reportError("Expected an expression after '='.");
-        return false;
-      }
+      if (!readInitialValue()) return false;
     }
 
     // A file-scope object defined without an initializer (C's tentative definition) may
@@ -487,6 +535,7 @@ bool Parser::parseDeclaration(int declKind) {
     } else if (!externInBlock) {
       functionContext.noteStackEntity(e);
       if (initialValue) assignInitialValue(*this, e, std::move(initialValue));
+      if (!automaticValue.isEmpty()) initializeAutomatic(*this, symbols(), e, std::move(automaticValue));
     }
     if (!s.matchToken(",")) break;
   }

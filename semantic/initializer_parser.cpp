@@ -20,6 +20,8 @@ namespace vorn {
 namespace {
 
 constexpr char kNotConstant[] = "Initializers for global or static entities must be constant expressions GRR";
+constexpr char kNotConstantAutomatic[] =
+    "The initializer of a local array, structure or union must be made of constant expressions.";
 constexpr char kExcessInArray[] = "Excess elements in array initializer";
 
 // An image never grows past the 16-bit address range: a larger initialized object cannot
@@ -276,7 +278,7 @@ Message Parser::evaluateInitializer(ExprPtr expression, Initializer& record) {
     const std::string symbol = "C18_" + text;
     record = Initializer::makeAddress(symbol, {symbol}, 2);
   } else {
-    return std::string(kNotConstant);
+    return std::string(beingInitialized.automatic ? kNotConstantAutomatic : kNotConstant);
   }
   record.type = e.valueType;
   return std::nullopt;

@@ -93,6 +93,11 @@ void SymbolTable::enterScope() {
 bool SymbolTable::leaveScope() {
   if (scopes_.empty()) return false;
   int level = currentLevel();
+  if (scopes_.size() >= 3) {  // a block inside a function: its enclosing scope learns its extent
+    const Scope& block = scopes_.back();
+    Scope& enclosing = scopes_[scopes_.size() - 2];
+    enclosing.nestedEnd = std::max({enclosing.nestedEnd, block.nextOffset, block.nestedEnd});
+  }
   scopes_.pop_back();
   if (currentLevel() != level - 1) internalAssertFailed(kSymtabSource, "currentLevel() == level -1");
   return true;
@@ -110,10 +115,12 @@ int SymbolTable::place(int level, const Centity& e) {
   if (level < 0 || level > currentLevel())
     internalAssertFailed(kSymtabSource, "level >= 0 && level <= currentLevel()");
   Scope& scope = scopes_[static_cast<size_t>(level)];
+  // Typedefs and enumerators occupy no frame space.
+  const bool occupies = !e->isTypedef() && !e->isEnumerator();
+  if (occupies) scope.nextOffset = std::max(scope.nextOffset, scope.nestedEnd);
   int offset = scope.nextOffset;
   scope.entities.push_back(e);
-  // Typedefs and enumerators occupy no frame space.
-  if (!e->isTypedef() && !e->isEnumerator()) scope.nextOffset += e->sizeInBytes();
+  if (occupies) scope.nextOffset += e->sizeInBytes();
   return offset;
 }
 
@@ -134,8 +141,14 @@ Centity SymbolTable::lookupFileScope(const std::string& name) const {
 }
 
 Ctype SymbolTable::lookupTypedef(const std::string& name, int lowestLevel) const {
-  Centity found = search(scopes_, name, lowestLevel, currentLevel(), true);
-  return found ? found->type : Ctype();
+  if (name.empty()) return 0;
+  for (int level = currentLevel(); level >= std::max(lowestLevel, 0); --level) {
+    const Scope& scope = scopes_[static_cast<size_t>(level)];
+    if (Centity found = findIn(scope, name, true)) return found->type;
+    // A variable, parameter or enumerator declared inside the typedef's scope hides it.
+    if (findIn(scope, name, false)) return 0;
+  }
+  return 0;
 }
 
 Ctype SymbolTable::lookupTag(const std::string& name, int lowestLevel) const {

@@ -23,6 +23,10 @@ class SymbolTable {
   struct Scope {
     std::vector<Centity> entities;  // in insertion order
     int nextOffset = 0;             // frame offset the next variable placed here gets
+    // The end of the frame space the blocks nested in this scope have taken so far. A
+    // variable declared after such a block is placed beyond it: the variable is alive
+    // from the start of this scope, and a goto may run the block again meanwhile.
+    int nestedEnd = 0;
     std::map<std::string, Ctype> tags;
     // The positions of each name among the entities, brought up to date lazily with the
     // entities appended since (so that lookups in a file of thousands of names stay
@@ -52,7 +56,9 @@ class SymbolTable {
   std::vector<Centity>& fileScope();
 
   // Appends e to the scope at `level` and returns the offset it gets: the scope's
-  // nextOffset, which then grows by e's size unless e is a typedef or an enumerator.
+  // nextOffset, which then grows by e's size unless e is a typedef or an enumerator. An
+  // object placed after a block nested in the scope goes beyond the frame space that
+  // block took.
   int place(int level, const Centity& e);
 
   // Lookups search from the innermost scope outward down to and including lowestLevel;
@@ -61,6 +67,7 @@ class SymbolTable {
   Centity lookupInnermost(const std::string& name) const;
   Centity lookupLocal(const std::string& name) const;                    // levels 1 and up
   Centity lookupFileScope(const std::string& name) const;
+  // A typedef name, unless an ordinary identifier of a scope inside the typedef's hides it.
   Ctype lookupTypedef(const std::string& name, int lowestLevel = 0) const;
   Ctype lookupTag(const std::string& name, int lowestLevel = 0) const;
   // The string literal of the file scope (not its first entity) whose characters are

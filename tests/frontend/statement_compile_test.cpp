@@ -51,8 +51,7 @@ TEST_F(StatementCompile, DiagnosticsWithFileAndLine) {
       {"void f(char a) { a == 1; }\n", "prog.c:1: warning: \tStatement has no effect.\n", 0},
       {"void f(char x) { do x++; while (x < 3) }\n",
        "prog.c:1: error: Parse error before \"}\" (missing semicolon ?)\n1 error.\n", 1},
-      {"void f(void) { int x; x = 1; int y; }\n",
-       "prog.c:1: error: Undefined symbol 'int'.\nprog.c:1: error: Missing } \n2 errors.\n", 1},
+      {"void f(void) { int x; x = 1; int y; }\n", "", 0},
       // A switch whose check fails still takes its case values off: the outer switch's
       // case 3 is no duplicate of the inner one's.
       {"void v(void);\nvoid f(char c) {\n  switch (c) {\n    case 1: switch (v()) { case 3: ; }\n    case 3: ;\n  }\n}\n",
@@ -134,12 +133,26 @@ TEST_F(StatementCompile, NestedFunctionDefinitionsAreRefused) {
   for (const char* dropped : {"C18_g", "C18_k", "C18_isr", "\tmovlw 2\n", "\tmovlw 4\n"})
     EXPECT_EQ(library.find(dropped), std::string::npos) << dropped << " is in\n" << library;
 
-  // A missing "}" makes the next definition a nested one.
-  run = compile("char x;\nvoid f(void) {\n  char a;\nvoid main(void) {\n  x = 1;\n}\n");
-  EXPECT_EQ(run.err,
-            "prog.c:4: error: Function definition inside a function: 'main'.\n"
-            "prog.c:6: error: Missing } \n2 errors.\n");
-  EXPECT_EQ(run.status, 1);
+  // A missing "}" makes the next definition a nested one, also after statements.
+  struct Row {
+    const char* source;
+    const char* diagnostics;
+  };
+  const Row rows[] = {
+      {"char x;\nvoid f(void) {\n  char a;\nvoid main(void) {\n  x = 1;\n}\n",
+       "prog.c:4: error: Function definition inside a function: 'main'.\nprog.c:6: error: Missing } \n2 errors.\n"},
+      {"char x;\nvoid f(void) {\n  x = 2;\nvoid main(void) {\n  x = 1;\n}\n",
+       "prog.c:4: error: Function definition inside a function: 'main'.\nprog.c:6: error: Missing } \n2 errors.\n"},
+      {"char x;\nvoid f(void) {\n  x = 2;\n  { x = 3; }\n  char g(void) { return 1; }\n  x = 4;\n}\n",
+       "prog.c:5: error: Function definition inside a function: 'g'.\n1 error.\n"},
+  };
+  for (const Row& row : rows) {
+    run = compile(row.source);
+    EXPECT_EQ(run.err, row.diagnostics) << row.source;
+    EXPECT_EQ(run.status, 1) << row.source;
+  }
+  EXPECT_NE(testing::readFile(dir + "/prog.slb").find("\tmovlw 4\n"), std::string::npos)
+      << "the enclosing function goes on after the refused one";
 }
 
 // Blocks and bodies nest to a bound: a block beyond it is refused and passed over whole,

@@ -175,8 +175,16 @@ TEST(InitializerParser, BlockLevelDeclarations) {
       {"static int s = 3;",         "",                                                            false},
       {"static char t[] = \"ab\";", "",                                                            false},
       {"char *p = 5;",              "<input>:1: error: Assignment makes pointer from integer without a cast.\n", false},
-      {"char s[] = \"abc\";",       "<input>:1: error: Parse error before \"= \"ab\" (missing semicolon ?)\n", false},
-      {"struct {int a;} v = {1};",  "<input>:1: error: Parse error before \"= {1}\" (missing semicolon ?)\n", false},
+      // An automatic array, structure or union is copied from a constant image, or a
+      // structure assigned from a value of its type.
+      {"char s[] = \"abc\";",       "",                                                            true},
+      {"struct {int a;} v = {1};",  "",                                                            true},
+      {"struct p {int a;} v; struct p w = v;", "",                                              true},
+      {"int n; char a[2] = {1, n};",
+       "<input>:1: error: The initializer of a local array, structure or union must be made of constant expressions.\n",
+       false},
+      {"char a[2] = 5;",            "<input>:1: error: invalid initializer\n",                  false},
+      {"struct {int a;} v = w;",    "<input>:1: error: Undefined symbol 'w'.\n",                false},
   };
   for (const Row& row : rows) {
     Declaring d(std::string("# 1 \"<input>\"\n") + row.source + "\n", true);
@@ -191,6 +199,19 @@ TEST(InitializerParser, BlockLevelDeclarations) {
   EXPECT_EQ(joined(d.table.lookupFileScope("f#s")->initializer.image()), "0x03");
   EXPECT_EQ(joined(d.table.lookupFileScope("f#t")->initializer.image()), "0x61 0x62 0x00");
   EXPECT_EQ(d.parser.functionContext.frameSize, 0) << "no frame slot for static data";
+
+  // The image an automatic object is copied from: hidden static data, filled out to the
+  // object's size, an array's wrapped as a structure of one member.
+  Declaring automatic("char key[4] = {1, 2, 3};\nstruct { char a; long b; } p = {7};\n", true);
+  EXPECT_EQ(automatic.declareAll(declBlock), "");
+  const Centity key = automatic.table.lookupFileScope("f#key#_0");
+  ASSERT_TRUE(key);
+  EXPECT_EQ(key->storage, storageStatic);
+  EXPECT_TRUE(key->type->isStruct());
+  EXPECT_EQ(joined(key->initializer.image()), "0x01 0x02 0x03 0x00");
+  ASSERT_TRUE(automatic.table.lookupFileScope("f#p#_1"));
+  EXPECT_EQ(joined(automatic.table.lookupFileScope("f#p#_1")->initializer.image()), "0x07 0x00 0x00");
+  EXPECT_EQ(automatic.parser.functionContext.frameSize, 7) << "the objects themselves are in the frame";
 }
 
 // Braces nested deeper than the compiler allows are refused with a message.

@@ -318,6 +318,30 @@ TEST(SymbolTable, TypedefLookups) {
   EXPECT_EQ(table.lookupTypedef("t"), outer);
 }
 
+// A variable, parameter or enumerator of an inner scope hides a typedef name of an
+// outer one; in the typedef's own scope the typedef is found.
+TEST(SymbolTable, TypedefsHiddenByInnerNames) {
+  SymbolTable table;
+  table.enterScope();
+  const Ctype named = T(kindChar), inner = T(kindLong);
+  ASSERT_EQ(text(table.insert(typedefOf("t", named))), "");
+  ASSERT_EQ(text(table.insert(global("t", T(kindInt)))), "");
+  EXPECT_EQ(table.lookupTypedef("t"), named) << "same scope";
+  table.enterScope();
+  ASSERT_EQ(text(table.insert(param("t", T(kindInt)))), "");
+  EXPECT_EQ(table.lookupTypedef("t"), 0) << "a parameter hides it";
+  table.enterScope();
+  ASSERT_EQ(text(table.insert(typedefOf("t", inner))), "");
+  EXPECT_EQ(table.lookupTypedef("t"), inner) << "a typedef of a scope further in";
+  ASSERT_TRUE(table.leaveScope());
+  table.enterScope();
+  ASSERT_EQ(text(table.insert(enumerator("u", 1))), "");
+  ASSERT_TRUE(table.leaveScope());
+  EXPECT_EQ(table.lookupTypedef("t"), 0);
+  ASSERT_TRUE(table.leaveScope());
+  EXPECT_EQ(table.lookupTypedef("t"), named);
+}
+
 TEST(SymbolTable, FrameOffsets) {
   SymbolTable table;
   table.enterScope();
@@ -341,6 +365,38 @@ TEST(SymbolTable, FrameOffsets) {
   EXPECT_EQ(table.currentOffset(), 9);
   ASSERT_TRUE(table.leaveScope());
   EXPECT_EQ(table.currentOffset(), 8);
+}
+
+// Blocks one after the other share frame space; a variable declared after a block lives
+// while the block may run again, so it and the blocks after it are placed beyond it.
+// Typedefs and enumerators declared after a block move nothing.
+TEST(SymbolTable, FrameOffsetsAroundNestedBlocks) {
+  SymbolTable table;
+  table.enterScope();
+  table.enterScope();
+  auto declare = [&](const std::string& name, uint32_t kind) {
+    Centity e = local(name, T(kind));
+    EXPECT_EQ(text(table.insert(e)), "") << name;
+    return e->value;
+  };
+  EXPECT_EQ(declare("a", kindChar), 0);
+  table.enterScope();
+  EXPECT_EQ(declare("b", kindLong), 1);
+  table.enterScope();
+  EXPECT_EQ(declare("c", kindLong32), 3);
+  ASSERT_TRUE(table.leaveScope());
+  ASSERT_TRUE(table.leaveScope());
+  table.enterScope();
+  EXPECT_EQ(declare("d", kindChar), 1) << "a block after a block shares its space";
+  ASSERT_TRUE(table.leaveScope());
+  ASSERT_EQ(text(table.insert(typedefOf("td", T(kindLong)))), "");
+  ASSERT_EQ(text(table.insert(enumerator("red", 2))), "");
+  EXPECT_EQ(table.currentOffset(), 1);
+  EXPECT_EQ(declare("e", kindChar), 7) << "after the deepest block";
+  table.enterScope();
+  EXPECT_EQ(declare("f", kindChar), 8);
+  ASSERT_TRUE(table.leaveScope());
+  EXPECT_EQ(declare("g", kindChar), 9);
 }
 
 TEST(SymbolTable, InsertTag) {
