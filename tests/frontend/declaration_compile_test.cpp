@@ -130,6 +130,70 @@ TEST_F(DeclarationCompile, TentativeDefinitionsMakeOneObject) {
                 udata("buf", 3) + ";\n;<+C18_at>\nC18_at equ 0x40\n;<= 0x05 >\n;<->\n\tEND\n\n");
 }
 
+// What standard C refuses as well, or this dialect still does, among the declarations it
+// now places as C does: a second initializer, types that differ, a static local declared
+// twice, a tag defined twice in one block, a for's first clause that is not automatic or
+// hides a name, names used outside their scope or before their declaration, local
+// initializers that are not constant or do not fit, parameters that differ once
+// adjusted, and a function of another type for a function parameter.
+TEST_F(DeclarationCompile, StandardDeclarationsThatStayWrong) {
+  struct Row {
+    const char* source;
+    const char* diagnostics;
+  };
+  const Row rows[] = {
+      {"char z;\nchar z = 3;\nchar z;\nchar z = 4;\n", "prog.c:4: error: Duplicate definition of variable 'z'.\n"
+       "1 error.\n"},
+      {"char y;\nlong y;\n", "prog.c:2: error: Definition mismatch for variable 'y'.\n"
+       "1 error.\n"},
+      {"void f(void) {\n  static char k;\n  static char k;\n}\n",
+       "prog.c:3: error: Duplicate definition of variable 'f#k'.\n"
+       "1 error.\n"},
+      {"struct t { char a; };\nvoid f(void) {\n  struct t { long w; } inner;\n  {\n    struct t { char b; } fine;\n  }\n"
+       "  struct t { char c; } again;\n}\n",
+       "prog.c:7: error: Redefinition of 'struct t'.\nprog.c:7: error: Undefined symbol 'char'.\n"
+       "prog.c:7: error: Missing } \nprog.c:8: error: Parse error before \"}\".\n"
+       "4 errors.\n"},
+      {"void f(void) {\n  struct u;\n  union u { char b; } w;\n}\n",
+       "prog.c:3: error: 'u' defined as wrong kind of tag.\nprog.c:3: error: Undefined symbol 'char'.\n"
+       "prog.c:3: error: Missing } \nprog.c:4: error: Parse error before \"}\".\n"
+       "4 errors.\n"},
+      {"void f(char c) {\n  for (static char i = 0; i < 3; i++) c++;\n}\n",
+       "prog.c:2: error: Only automatic variables may be declared in the first clause of 'for'.\n"
+       "prog.c:2: error: Missing } \nprog.c:3: error: Parse error before \"}\".\n"
+       "3 errors.\n"},
+      {"void f(char c) {\n  for (char c = 0; c < 3; c++) ;\n}\n",
+       "prog.c:2: error: Declaration of 'c' shadows a parameter.\n"
+       "1 error.\n"},
+      {"void f(void) {\n  char i;\n  for (char i = 0; i < 3; i++) ;\n}\n",
+       "prog.c:3: error: Declaration of 'i' shadows a local var.\n"
+       "1 error.\n"},
+      {"void f(void) {\n  for (char k = 0; k < 3; k++) ;\n  k = 1;\n}\n",
+       "prog.c:3: error: Undefined symbol 'k'.\nprog.c:3: error: Missing } \nprog.c:4: error: Parse error before \"}\".\n"
+       "3 errors.\n"},
+      {"char w;\nvoid f(void) {\n  w = v;\n  char v;\n}\n",
+       "prog.c:3: error: Undefined symbol 'v'.\nprog.c:3: error: Missing } \nprog.c:5: error: Parse error before \"}\".\n"
+       "3 errors.\n"},
+      {"void f(char n) {\n  char a[2] = { 1, n };\n  char b[2] = { 1, 2, 3 };\n  char s[2] = 5;\n"
+       "  struct { char x; } p = { 1, 2 };\n}\n",
+       "prog.c:2: error: The initializer of a local array, structure or union must be made of constant expressions.\n"
+       "prog.c:3: error: Excess elements in array initializer\nprog.c:4: error: invalid initializer\n"
+       "prog.c:5: error: Excess elements in struct initializer\n"
+       "4 errors.\n"},
+      {"int h(char a[]);\nint h(long *a);\n", "prog.c:2: error: Definition mismatch for function 'h'.\n"
+       "1 error.\n"},
+      {"char apply(char f(char), char v);\nlong wide(long v);\nvoid k(void) { apply(wide, 1); }\n",
+       "prog.c:3: error: Incompatible parameter type in function call.\n"
+       "(expected <char (*formal)(char )> but found <long (*actual)(long v)>).\n"
+       "1 error.\n"},
+  };
+  for (const Row& row : rows) {
+    testing::Run run = compile(row.source);
+    EXPECT_EQ(run.err, row.diagnostics) << row.source;
+    EXPECT_EQ(run.status, 1) << row.source;
+  }
+}
+
 // Runs vorn on the text under a time limit; its status must be 0 or 1.
 void expectCleanEnd(const std::string& dir, const std::string& text, const std::string& what) {
   testing::writeFile(dir + "/bad.c", text);
