@@ -107,7 +107,7 @@ void test(CodeGen& g, const AbstractInstr& in) {
     if (g.inAccessBank(e)) {
       g.emitInstruction("movf  " + s + ",W,0");
     } else {
-      g.emitInstruction("movlb HIGH " + s + "; BSR used here ");
+      g.emitInstruction("movlb HIGH (" + s + "); BSR used here ");
       g.emitInstruction("movf  " + s + ",W,1");
     }
     g.wKnown = false;
@@ -120,7 +120,7 @@ void test(CodeGen& g, const AbstractInstr& in) {
       g.emitInstruction("movf  " + s + ",W,0");
       g.emitInstruction("iorwf " + high + ",W,0");
     } else {
-      g.emitInstruction("movlb HIGH " + s + "; BSR used here ");
+      g.emitInstruction("movlb HIGH (" + s + "); BSR used here ");
       g.emitInstruction("movf  " + s + ",W,1");
       g.emitInstruction("movlb HIGH (" + high + ")" + "; can cross page boundary ");
       g.emitInstruction("iorwf " + high + ",W,1");
