@@ -6,10 +6,10 @@
 // here. The host build wraps signed overflow (-fwrapv), as the target's arithmetic does.
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "tests/support/program_run.h"
 #include "tests/support/testing.h"
 #include "tools/sim/simulator.h"
 
@@ -28,39 +28,23 @@ struct Program {
   uint64_t cycleLimit = 500000;    // every program ends in well under this
 };
 
-// Where the simulator finds a result: a global's assembly symbol, or a plain address.
-std::string location(const Expected& e) { return e.name.rfind("0x", 0) == 0 ? e.name : "C18_" + e.name; }
-
 const std::string kSource = std::string(VORN_SOURCE_DIR) + "/tests/programs";
 
-std::string hexBytes(uint64_t value, unsigned size) {
-  static const char digits[] = "0123456789abcdef";
-  std::string text;
-  for (unsigned k = 0; k < size; ++k, value >>= 8) {
-    text += digits[(value >> 4) & 0xF];
-    text += digits[value & 0xF];
-  }
-  return text;
+// The host build's report.
+std::vector<testing::HostResult> hostResults(const std::string& file, const std::string& dir) {
+  testing::HostReport report = testing::hostReport(kSource + "/" + file, dir);
+  EXPECT_EQ(report.error, "");
+  return report.results;
 }
 
-// The host build's report: one line "name size bytes" per result.
-std::vector<Expected> hostResults(const std::string& file, const std::string& dir) {
-  const std::string exe = dir + "/host";
-  testing::Run built = testing::runCommand({"gcc", "-std=c99", "-w", "-fwrapv", "-DHOST", "-Dmain=prog_main", "-I",
-                                            kSource, "-o", exe, kSource + "/" + file, kSource + "/host_main.c"});
-  EXPECT_EQ(built.status, 0) << "the host cannot build " << file << ":\n" << built.err;
-  testing::Run ran = testing::runCommand({exe});
-  EXPECT_EQ(ran.status, 0) << ran.err;
-  std::vector<Expected> results;
-  std::istringstream lines(ran.out);
-  std::string name, bytes;
-  unsigned size = 0;
-  while (lines >> name >> size >> bytes) {
-    uint64_t value = 0;
-    for (unsigned k = size; k-- > 0;) value = value << 8 | std::stoull(bytes.substr(2 * k, 2), nullptr, 16);
-    results.push_back({name, size, value});
+// A listed value as the bytes it leaves in RAM.
+std::vector<testing::HostResult> listed(const std::vector<Expected>& expected) {
+  std::vector<testing::HostResult> results;
+  for (const Expected& e : expected) {
+    testing::HostResult r{e.name, {}};
+    for (unsigned k = 0; k < e.size; ++k) r.bytes.push_back(static_cast<uint8_t>(e.value >> (8 * k)));
+    results.push_back(r);
   }
-  EXPECT_FALSE(results.empty()) << file << " reports nothing";
   return results;
 }
 
@@ -88,14 +72,9 @@ TEST_P(Programs, ComputeInGpsimWhatTheyComputeOnTheHost) {
   sim::Run run = sim::simulate(dir + "/prog.cod", options);
   ASSERT_TRUE(run.ok()) << run.error;
 
-  const std::vector<Expected> expected = program.expected.empty() ? hostResults(program.file, dir) : program.expected;
-  for (const Expected& e : expected) {
-    const std::string where = location(e);
-    if (where != e.name) {
-      ASSERT_TRUE(run.hasSymbol(where)) << e.name << " is not in the program";
-    }
-    EXPECT_EQ(hexBytes(run.value(where, e.size), e.size), hexBytes(e.value, e.size)) << e.name;
-  }
+  const std::vector<testing::HostResult> expected =
+      program.expected.empty() ? hostResults(program.file, dir) : listed(program.expected);
+  for (const std::string& difference : testing::differences(run, expected)) ADD_FAILURE() << difference;
 }
 
 std::string programName(const ::testing::TestParamInfo<Program>& info) {

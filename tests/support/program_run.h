@@ -32,4 +32,26 @@ std::string programSource();
 
 bool programToolsPresent();  // cpp, gpasm and gpsim
 
+// The host's side of a test program: gcc builds `source` in `dir` with the sizes of
+// vorn_test.h (HOST defined, main renamed, signed overflow wrapping as on the target)
+// and host_main.c, which runs it and then its report(): one line "name size bytes" per
+// result, the bytes in address order. A name is a global or "global+offset".
+struct HostResult {
+  std::string name;
+  std::vector<uint8_t> bytes;
+};
+struct HostReport {
+  std::string error;  // the build or the run failed, or nothing was reported
+  std::vector<HostResult> results;
+};
+HostReport hostReport(const std::string& source, const std::string& dir);
+
+// Where a run holds a result: a C global's symbol (C18_x, C18_x+3) or a "0x.." address.
+std::string resultLocation(const std::string& name);
+
+// One line for each result whose bytes in the run are not the given ones.
+std::vector<std::string> differences(const sim::Run& run, const std::vector<HostResult>& results);
+
+std::string hexText(const std::vector<uint8_t>& bytes);
+
 }  // namespace vorn::testing
