@@ -160,6 +160,9 @@ Message assignmentMessage(const Expr& node, const Ctype& L, const Ctype& R) {
   if (pointerLike(L) && function(R) && !sameType(L->subtype, R) && !voidType(L->subtype))
     return kIncompatiblePointer;
   if (array(L)) return kAssignedArray;
+  // A structure or union takes only a value of its own type, and gives none to a scalar.
+  // (Every object of one structure or union type shares that one type.)
+  if ((aggregate(L) || aggregate(R)) && !(aggregate(L) && L == R)) return kAssignedArray;
   int32_t value = 0;
   const bool nullConstant = node.operands[1]->integerConstant(value) && value == 0;
   if (pointer(L) && integer(R) && !nullConstant) return kPointerFromInteger;

@@ -76,6 +76,12 @@ TEST_F(StatementCompile, DiagnosticsWithFileAndLine) {
       {"struct big { long32 w[9]; } b;\nstruct big get(void) { return b; }\n",
        "prog.c:2: error: A function may return at most 32 bytes: return a pointer to the structure instead.\n"
        "1 error.\n", 1},
+      // A structure or union takes only a value of its own type.
+      {"struct pt { char x; } a, b;\nstruct other { char x; } o;\nchar n;\nvoid f(void) {\n  a = b;\n  a = 5;\n"
+       "  a = o;\n  n = a;\n}\nvoid g(void) { struct pt p = 5; }\n",
+       "prog.c:6: error: Incompatible types in assignment.\nprog.c:7: error: Incompatible types in assignment.\n"
+       "prog.c:8: error: Incompatible types in assignment.\nprog.c:10: error: Incompatible types in assignment.\n"
+       "4 errors.\n", 1},
       {"int n; int m = n;\n",
        "prog.c:1: error: Initializers for global or static entities must be constant expressions GRR\n1 error.\n", 1},
       {"void f(char c) {\n  switch (c) { case c: ; }\n}\n",
