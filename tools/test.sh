@@ -20,7 +20,7 @@ stage "sanitizer build"
 # The runtime's assembly routines are proved in the plain build; under the sanitizers
 # every area whose C++ does the work runs again.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON \
-  "-DVORN_SKIP_TEST_AREAS=rtl;fidelity" >/dev/null
+  "-DVORN_SKIP_TEST_AREAS=rtl;fidelity;random" >/dev/null
 cmake --build build-asan -j"$jobs"
 stage "sanitizer tests"
 ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
