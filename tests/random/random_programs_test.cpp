@@ -52,6 +52,7 @@ std::vector<testing::HostResult> present(const sim::Run& run, const std::vector<
     const unsigned offset = plus == std::string::npos ? 0 : static_cast<unsigned>(std::stoul(r.name.substr(plus + 1)));
     auto image = program.initialBytes.find(global);
     if (!run.hasSymbol("C18_" + global) && image != program.initialBytes.end() &&
+        offset + r.bytes.size() <= image->second.size() &&
         std::vector<uint8_t>(image->second.begin() + offset, image->second.begin() + offset + r.bytes.size()) == r.bytes)
       continue;
     kept.push_back(r);
@@ -84,6 +85,11 @@ Outcome check(const randprog::Program& program, const std::string& dir) {
       outcome.details += "  " + label + ": " + d + "\n";
     }
     for (const randprog::TargetCheck& c : program.targetChecks) {
+      if (!ran.run.hasSymbol("C18_" + c.name)) {
+        outcome.kind = Outcome::kDisagreed;
+        outcome.details += "  " + label + ": " + c.name + " is not in the program\n";
+        continue;
+      }
       const uint64_t got = ran.run.value("C18_" + c.name, c.size);
       if (got != c.value) {
         outcome.kind = Outcome::kDisagreed;
