@@ -8,14 +8,14 @@
 #   INPUTS   how many inputs to run (default 100000), or SECONDS followed by "s" ("600s")
 #   JOBS     fuzzing processes working on the harness at once (default 1); with more than
 #            one, a crash does not end the run and every crash found is kept
-#   --fresh  start from the seeds alone, in a corpus folder emptied first (the test run's
-#            way, so that it runs the same inputs every time)
+#   --fresh  start from the seeds alone, in a corpus folder of its own emptied first (the
+#            test run's way, so that it runs the same inputs every time)
 #
 # The seeds are made from tests/programs/*.c and examples/*.c by this build's vorn, with
 # the hand-written ones of tests/fuzz/seeds. The inputs found to reach new code are kept
-# in build-fuzz/fuzz/corpus/HARNESS for the next run; crashes, leaks, hangs and sanitizer
-# reports are written to build-fuzz/fuzz/findings/HARNESS and listed at the end, and the
-# script then ends with status 1. Run a harness on a finding to see its report, with the
+# in build-fuzz/fuzz/corpus/HARNESS for the next run. The inputs that crash, leak, hang
+# or make a sanitizer report are written to build-fuzz/fuzz/findings/HARNESS; the script
+# lists those of this run and then ends with status 1. Run a harness on a finding to see its report, with the
 # compiler's own messages:  VORN_FUZZ_VERBOSE=1 build-fuzz/bin/fuzz_compile FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,34 +55,34 @@ cmake --build "$build" -j"$(nproc)" --target fuzz_compile fuzz_link fuzz_assembl
 # reach the same code.
 declare -A max_len=([compile]=8192 [link]=32768 [assemble]=16384)
 
-found=0
+# Findings are the files written after this stamp.
+stamp=$(mktemp)
+trap 'rm -f "$stamp"' EXIT
+status=0
 for h in "${harnesses[@]}"; do
   corpus=$build/fuzz/corpus/$h
+  log=$build/fuzz/$h.log
+  if $fresh; then
+    corpus=$build/fuzz/fresh-corpus/$h
+    log=$build/fuzz/$h-fresh.log
+    rm -rf "$corpus"
+  fi
   findings=$build/fuzz/findings/$h
-  $fresh && rm -rf "$corpus"
   mkdir -p "$corpus" "$findings"
-  before=$(ls "$findings" | wc -l)
   options=("${limit[@]}" -seed=1 -timeout=10 -max_len="${max_len[$h]}"
            -dict=tests/fuzz/$h.dict -artifact_prefix="$findings/" -print_final_stats=1)
   [ "$jobs" -gt 1 ] && options+=(-fork="$jobs" -ignore_crashes=1)
-  echo "== fuzz $h: ${amount} inputs, $jobs job(s)"
-  log=$build/fuzz/$h.log
+  echo "== fuzz $h: $amount inputs, $jobs job(s)"
   start=$SECONDS
-  status=0
+  ended=0
   "$build/bin/fuzz_$h" "${options[@]}" "$corpus" "$build/fuzz/seeds/$h" "tests/fuzz/seeds/$h" \
-    >"$log" 2>&1 || status=$?
+    >"$log" 2>&1 || ended=$?
   grep -E '^(stat::number_of_executed_units|INFO: fuzzed for)' "$log" || true
-  echo "$h: $((SECONDS - start)) s, exit status $status, log $log"
-  new=$(($(ls "$findings" | wc -l) - before))
-  if [ "$status" -ne 0 ] || [ "$new" -gt 0 ]; then
-    found=1
-    grep -E '^(SUMMARY|==[0-9]+==ERROR|.*runtime error)' "$log" | sort | uniq -c || true
+  echo "$h: $((SECONDS - start)) s, exit status $ended, log $log"
+  if [ "$ended" -ne 0 ] || [ -n "$(find "$findings" -type f -newer "$stamp")" ]; then
+    status=1
+    grep -aE '^(SUMMARY|==[0-9]+==ERROR|.*runtime error)' "$log" | sort | uniq -c || true
+    find "$findings" -type f -newer "$stamp" -printf 'finding: %p\n'
   fi
 done
-
-for h in "${harnesses[@]}"; do
-  for f in "$build/fuzz/findings/$h"/*; do
-    [ -e "$f" ] && echo "finding: $f"
-  done
-done
-exit $found
+exit $status
