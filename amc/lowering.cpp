@@ -535,7 +535,7 @@ LowerResult Lowering::additive(Expr& e) {
     } else {
       emit(op::SubN, 2);
       emit(op::MovConst16toR, 0, 0, scale);
-      emit(op::DivNU, 2);
+      emit(op::DivN, 2);  // the byte difference is signed: q - p < 0 divides as such
     }
     return OnStack;
   }

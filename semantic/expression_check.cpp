@@ -279,7 +279,7 @@ Message typeNode(Expr& node) {
       else if (pointer(L) && integer(R)) result = L;
       else if (array(L) && integer(R)) result = Ctype::derive(kindPointer, L->subtype);
       else if (pointerLike(L) && pointerLike(R) && sameType(L->subtype, R->subtype))
-        result = Ctype::make(kindUnsignedLong);  // a pointer and an array of its element type too
+        result = Ctype::make(kindLong);  // signed, as q - p may be negative; an array of the element type too
       else return kBadSubtract;
       return std::nullopt;
     case opShiftLeft:

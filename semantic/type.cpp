@@ -299,6 +299,7 @@ bool type::acceptsValueOf(const Ctype& source) const {
     if (s.subtype && s.subtype->isVoid()) return true;
   }
   if (isStruct() && s.isStruct()) return sameAs(source) || tagName == s.tagName;
+  if (isUnion() && s.isUnion()) return this == &s || tagName == s.tagName;
   return false;
 }
 

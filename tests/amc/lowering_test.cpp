@@ -158,7 +158,7 @@ TEST(Lowering, OperatorsAndTheirSpecialForms) {
       {"f(c, x)", Discard, {"PushN {x} SZ = 2", "PushN {c} SZ = 1", "CallFunction {f} K = 3", "CleanStack"}, InR},
       {"fp(c)", ToStack, {"PushN {c} SZ = 1", "PushN {fp} SZ = 2", "CallTos K = 1", "PushNR SZ = 2"}, OnStack},
       {"t - t2", ToStack,  // 3-byte elements
-       {"PushN {t} SZ = 2", "MovNtoR {t2} SZ = 2", "SubN SZ = 2", "MovConst16toR K = 3", "DivNU SZ = 2"}, OnStack},
+       {"PushN {t} SZ = 2", "MovNtoR {t2} SZ = 2", "SubN SZ = 2", "MovConst16toR K = 3", "DivN SZ = 2"}, OnStack},
       {"lp - lp", ToR, {"PushN {lp} SZ = 2", "MovNtoR {lp} SZ = 2", "SubPtrScale2", "PopNR SZ = 2"}, InR},
       {"a + 3", ToStack, {"PushAddr {a} K = 3"}, OnStack},
       {"pl - 2", ToStack, {"PushN {pl} SZ = 2", "MovConst16toR K = 8", "SubN SZ = 2"}, OnStack},

@@ -11,7 +11,9 @@ u8 b_step, b_back, b_big_index, b_neg_offset;
 s16 w_step, w_back, w_index, w_sum;
 u32 l_step, l_index;
 u16 diff_bytes, diff_words, diff_longs;
-s16 diff_negative;
+s16 diff_negative, longs_back, triples_back;
+s32 wide_back;
+struct triple { u8 a, b, c; } triples[5];
 u8 ordered, through_pp, pp_retarget, through_void, low_byte, high_byte, null_tests, count_nonnull;
 
 void fill(s16* p, u8 n, s16 v) {
@@ -85,6 +87,9 @@ void main(void) {
   l_index = pl[-1] + pl[1];
   pl2 = longs;
   diff_longs = pl - pl2;           /* both pointers: a pointer minus an array is refused */
+  longs_back = pl2 - pl;           /* negative, in 4-byte elements: -2 */
+  triples_back = &triples[1] - &triples[4];  /* -3, through a division by 3 */
+  wide_back = p - (p + 4);         /* a negative difference widens as a signed value */
 
   x = 5; y = 9;
   p = &x;
@@ -117,6 +122,7 @@ void report(void) {
   REPORT(b_step); REPORT(b_back); REPORT(b_big_index); REPORT(b_neg_offset); REPORT(ordered);
   REPORT(diff_bytes); REPORT(w_step); REPORT(w_back); REPORT(diff_words); REPORT(diff_negative);
   REPORT(w_index); REPORT(w_sum); REPORT(l_step); REPORT(l_index); REPORT(diff_longs);
+  REPORT(longs_back); REPORT(triples_back); REPORT(wide_back);
   REPORT(through_pp); REPORT(pp_retarget); REPORT(low_byte); REPORT(high_byte);
   REPORT(through_void); REPORT(null_tests); REPORT(count_nonnull);
 }

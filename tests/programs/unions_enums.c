@@ -28,7 +28,15 @@ union shapes {
 enum colour { RED, GREEN, BLUE = 5, CYAN, MAGENTA = -3, YELLOW, LAST = 100 };
 
 union word g_word;
-u8 byte0, byte3, sbyte_neg;
+u8 byte0, byte3, sbyte_neg, by_value;
+
+/* A union passed and returned by value, as a structure is. */
+union word swapped(union word w) {
+  u8 t = w.byte[0];
+  w.byte[0] = w.byte[3];
+  w.byte[3] = t;
+  return w;
+}
 u16 half1, changed_half;
 u32 all_after;
 s16 tagged_number;
@@ -72,6 +80,8 @@ void main(void) {
   p->byte[1] = 0x78;
   changed_half = p->half[0];
   via_pointer = sizeof(union word) + p->byte[3];
+  local = swapped(g_word);
+  by_value = local.byte[0] + g_word.byte[0];    /* 0x89 + 0xef */
 
   t.kind = 1;
   t.as.number = -2;
@@ -106,6 +116,6 @@ void report(void) {
   REPORT(changed_half); REPORT(via_pointer); REPORT(tagged_number); REPORT(tagged_high);
   REPORT(tagged_after); REPORT(shapes_b); REPORT(shapes_x); REPORT(e_green); REPORT(e_cyan);
   REPORT(e_yellow); REPORT(e_last); REPORT(e_sum); REPORT(e_param); REPORT(e_switch);
-  REPORT(e_compare);
+  REPORT(e_compare); REPORT(by_value);
 }
 #endif

@@ -127,7 +127,7 @@ TEST(ConstantFolding, ValuesKeepTheWidthOfTheirType) {
       {"!(128U + 128U)",               "1U"},
       {"128U + 128U && 1",             "0"},
       {"128U + 128U ? 1 : 2",          "2"},
-      {"(long *)8 - (long *)4",        "2UL"},    // counted in elements
+      {"(long *)8 - (long *)4",        "2L"},     // counted in elements, signed
       {"!(long *)8",                   "0"},      // "!" of a pointer is an int
       {"!(void *)0",                   "1"},
       {"sizeof(struct big)",           "5UL"},

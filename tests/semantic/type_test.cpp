@@ -311,7 +311,7 @@ TEST(TypeRelations, AcceptsValueOf) {
       {"struct node <- itself", node, node, true},
       {"struct node <- another struct node", node, otherNode, true},
       {"struct node <- struct list", node, list, false},
-      {"union <- itself", u, u, false},
+      {"union <- itself", u, u, true},  // passed and returned by value as a structure is
       {"int <- struct", T(kindInt), node, false},
   };
   for (const Row& row : rows) {
