@@ -927,20 +927,13 @@ Expr Generator::pointerFact(Scalar t) {
   for (const Var* q : pointers)
     if (q->binding.base == p->binding.base && typeText(q->type) == typeText(p->type)) mates.push_back(q);
   const Var* q = mates[rng_.below(mates.size())];
-  // vorn divides the byte difference of pointers to elements of more than 2 bytes as an
-  // unsigned number, which makes a negative difference wrong (reported): until that is
-  // mended only differences of 0 or more between such pointers.
-  if (sizeOf(p->type->element) > 2 && p->binding.offset < q->binding.offset) std::swap(p, q);
   Expr e;
   e.reads.insert(p->name);
   e.reads.insert(q->name);
   e.cost = 20;
   switch (rng_.below(3)) {
-    // vorn gives a difference of pointers an unsigned 2-byte type, which zero-extends a
-    // negative one to 4 bytes (reported): until that is mended a 4-byte result takes it
-    // through s16
-    case 0:
-      e.text = facts(t).bytes == 4 ? cast(t, "(s16)(" + p->name + " - " + q->name + ")") : cast(t, p->name + " - " + q->name);
+    case 0:  // negative too: a signed difference, widened as such
+      e.text = cast(t, p->name + " - " + q->name);
       break;
     case 1: {
       static const char* ops[] = {"<", "<=", ">", ">=", "==", "!="};
@@ -2041,16 +2034,15 @@ void Generator::makeFunctions() {
     }
     Function f;
     f.name = "f" + std::to_string(functions_.size());
-    std::vector<int> small, structsBySize;
+    // Structures and unions of at most 32 bytes (what R0 carries) are passed and returned
+    // by value.
+    std::vector<int> small;
     for (size_t r = 0; r < records_.size(); ++r)
-      if (records_[r].size <= 32) {
-        small.push_back(static_cast<int>(r));
-        if (!records_[r].isUnion) structsBySize.push_back(static_cast<int>(r));
-      }
+      if (records_[r].size <= 32) small.push_back(static_cast<int>(r));
     f.kind = static_cast<Function::Kind>(
         std::vector<int>{Function::kPlain, Function::kRecursive, Function::kMake, Function::kUseRecord,
                          Function::kPointerParam}[rng_.weighted({10, 3, small.empty() ? 0u : 2u,
-                                                                 structsBySize.empty() ? 0u : 2u, 3})]);
+                                                                 small.empty() ? 0u : 2u, 3})]);
     f.pure = rng_.percent(55);
     const int params = rng_.weighted({3, 4, 4, 3, 1, 1});
     unsigned bytes = 0;
@@ -2067,7 +2059,7 @@ void Generator::makeFunctions() {
       bytes += sizeOf(t);
     }
     if (f.kind == Function::kUseRecord) {
-      const int r = structsBySize[rng_.below(structsBySize.size())];
+      const int r = small[rng_.below(small.size())];
       f.params.insert(f.params.begin() + rng_.below(f.params.size() + 1), Param{"v", recordType(r), 0});
     }
     if (f.kind == Function::kPointerParam) {
