@@ -17,8 +17,8 @@ stage "plain tests"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 stage "sanitizer build"
-# The runtime's assembly routines are proved in the plain build; under the sanitizers
-# every area whose C++ does the work runs again.
+# The runtime's assembly routines and the random programs are proved in the plain build;
+# under the sanitizers every area whose C++ does the work runs again.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DVORN_SANITIZE=ON \
   "-DVORN_SKIP_TEST_AREAS=rtl;fidelity;random" >/dev/null
 cmake --build build-asan -j"$jobs"
