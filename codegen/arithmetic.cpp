@@ -171,6 +171,7 @@ void stepStackWord(CodeGen& g, const StepWords& w, const Centity& e) {
   g.emitInstruction(std::string(w.step) + " " + g.stackSlot(g.stackOffset(e) + 1) + ",F,0");
   g.emitLabel(skip);
   g.wKnown = false;
+  g.forgetFsr2();
 }
 
 // IncN, DecN: the target is e, or the bytes at P when there is no operand.
@@ -651,16 +652,20 @@ void multiplyInPlace(CodeGen& g, const AbstractInstr& in) {
     g.loadPointer(e, 0);
     g.emitCall(routine);
   } else if (isStack(e)) {
-    // Inline: W pushed, the variable into W, mulwf with the popped byte.
+    // Inline: W pushed, the variable into W, mulwf with the popped byte. The variable
+    // lies below the pushed byte: its slot is never INDF0.
     g.emitInstruction("movwf PREINC0,0 ");
     ++g.stackDepth;
-    g.loadW(g.stackOffset(e));
-    g.emitInstruction("movf PLUSW0,W,0");
+    g.emitInstruction("movf " + g.stackSlot(g.stackOffset(e)) + ",W,0");
     g.wKnown = false;
     g.emitInstruction("mulwf POSTDEC0,0");
     --g.stackDepth;
-    g.loadW(g.stackOffset(e));
-    g.emitInstruction("movff PRODL,PLUSW0");
+    std::string product = "PLUSW0";
+    if (CodeGen::beyondReach(g.stackOffset(e)))
+      product = g.stackSlot(g.stackOffset(e));
+    else
+      g.loadW(g.stackOffset(e));
+    g.emitInstruction("movff PRODL," + product);
   }
 }
 

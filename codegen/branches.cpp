@@ -126,6 +126,11 @@ void test(CodeGen& g, const AbstractInstr& in) {
       g.emitInstruction("iorwf " + high + ",W,1");
     }
     g.wKnown = false;
+  } else if (n == 2 && isStack(e) && CodeGen::beyondReach(g.stackOffset(e))) {
+    g.pointFsr2At(g.stackOffset(e));
+    g.emitInstruction("movf POSTINC2,W,0");
+    g.emitInstruction("iorwf INDF2,W,0");
+    g.wKnown = false;
   } else if (n == 2 && isStack(e)) {
     // The low byte is pushed, which moves FSR0 up by one: the same distance then
     // reaches the high byte.

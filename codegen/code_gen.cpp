@@ -83,7 +83,22 @@ void CodeGen::emitLine(const std::string& text) { *out_ << text << '\n'; }
 // ---------------------------------------------------------------------------------------
 // Building blocks
 
-void CodeGen::emitInstruction(const std::string& text) { *out_ << '\t' << text << '\n'; }
+namespace {
+
+// An instruction that loads or steps FSR2 other than through farSlot ends what is known
+// of it.
+bool changesFsr2(const std::string& text) {
+  for (const char* name : {"FSR2", "POSTINC2", "POSTDEC2", "lfsr 2"})
+    if (text.find(name) != std::string::npos) return true;
+  return false;
+}
+
+}  // namespace
+
+void CodeGen::emitInstruction(const std::string& text) {
+  *out_ << '\t' << text << '\n';
+  if (changesFsr2(text)) fsr2Known_ = false;
+}
 
 void CodeGen::emitInstructions(const std::string& lines) {
   std::string::size_type start = 0;
@@ -106,10 +121,12 @@ void CodeGen::emitComment(const std::string& text) {
   *out_ << '\n';
 }
 
+// A routine may change FSR2.
 void CodeGen::emitCall(const std::string& name, bool clearsW) {
   context().recordSymbol(name);
   emitInstruction("ICALL " + name);
   if (clearsW) wKnown = false;
+  fsr2Known_ = false;
 }
 
 std::string CodeGen::symbolText(const std::string& name, long distance) {
@@ -130,15 +147,56 @@ void CodeGen::loadW(long value, bool hexadecimal) {
 
 int CodeGen::stackOffset(const Centity& e) const {
   if (!isStack(e)) return 1;
-  const int distance = static_cast<int>(valueOf(e) - context().frameSize + 1 - stackDepth);
-  checkStackReach(distance);
-  return distance;
+  return static_cast<int>(valueOf(e) - context().frameSize + 1 - stackDepth);
 }
 
 std::string CodeGen::stackSlot(long distance) {
   if (distance == 0) return "INDF0";
+  if (beyondReach(distance)) return farSlot(distance, true);
   loadW(distance);
   return "PLUSW0";
+}
+
+std::string CodeGen::slotUnderPushedByte(long distance) {
+  if (!beyondReach(distance)) return stackSlot(distance);
+  ++stackDepth;
+  const std::string slot = farSlot(distance - 1, true);
+  --stackDepth;
+  return slot;
+}
+
+void CodeGen::frameAddress(long distance, const std::string& lowStore, const std::string& highStore) {
+  loadW(byteOf(distance, 0));
+  emitInstruction("addwf FSR0L,W,0");
+  emitInstruction(lowStore);
+  wKnown = false;
+  loadW(byteOf(distance, 1));
+  emitInstruction("addwfc FSR0H,W,0");
+  emitInstructions(highStore);
+  wKnown = false;
+}
+
+void CodeGen::pointFsr2At(long distance) {
+  const long place = distance + stackDepth;
+  if (fsr2Known_ && fsr2Place_ == place) return;
+  frameAddress(distance, "movwf FSR2L,0", "movwf FSR2H,0");
+  fsr2Known_ = true;
+  fsr2Place_ = place;
+}
+
+std::string CodeGen::farSlot(long distance, bool mayUseW) {
+  const long step = distance + stackDepth - fsr2Place_;
+  if (fsr2Known_ && step == 0) return "INDF2";
+  if (fsr2Known_ && mayUseW && step >= -128 && step <= 127) {
+    loadW(step);
+    return "PLUSW2";
+  }
+  if (fsr2Known_ && step == 1) {
+    ++fsr2Place_;
+    return "PREINC2";
+  }
+  pointFsr2At(distance);
+  return "INDF2";
 }
 
 bool CodeGen::addressInAccessBank(long a) const {
@@ -162,17 +220,21 @@ void CodeGen::selectBank(const std::string& symbol) {
   emitInstruction("movlb HIGH ( " + symbol + " ) ");
 }
 
-// PLUSW0 reaches the bytes from 128 below FSR0 on: a stack entity deeper down would be
-// reached at a wrapped distance, so the function is refused instead.
-void CodeGen::checkStackReach(long distance) const {
-  if (distance >= -128 || frameTooLarge_) return;
-  frameTooLarge_ = true;  // once for the function
-  driver().parser.reportError("The locals of function '" + context().functionName() + "' are too large: a byte " +
-                              decimalText(-distance) + " below the top of the stack cannot be reached (at most 128).");
+// A frame larger than the RAM cannot be placed anywhere; without a device, the bound is
+// the 4096 bytes an FSR addresses.
+void CodeGen::checkFrameFits() {
+  const long ram = driver().dataMemorySize;
+  const long bound = ram > 0 ? ram : 4096;
+  if (context().frameSize <= bound) return;
+  const std::string where = ram > 0 ? "the " + decimalText(ram) + " bytes of RAM of the " + driver().linker.deviceName
+                                    : "the 4096 bytes of the data address space";
+  driver().parser.reportError("The parameters and locals of function '" + context().functionName() + "' take " +
+                              decimalText(context().frameSize) + " bytes, more than " + where + ".");
 }
 
 // Globals and string literals are loaded by address. A stack entity is reached through
-// getLOCALNEGADDR (FSR1 = FSR0 - W), which takes W; keeping W pushes it around the call.
+// getLOCALNEGADDR (FSR1 = FSR0 - W, at most 255 below), which takes W, or beyond that by
+// the address computed inline; keeping W pushes it around either.
 void CodeGen::loadPointer(const Centity& e, long distance, bool keepW) {
   if (hasSymbol(e)) {
     emitInstruction("ILFSR1 " + symbolText(nameOf(e), distance));
@@ -181,8 +243,13 @@ void CodeGen::loadPointer(const Centity& e, long distance, bool keepW) {
       emitInstruction("movwf PREINC0,0");
       ++stackDepth;
     }
-    loadW(-distance - stackOffset(e));
-    emitCall("getLOCALNEGADDR");
+    const long below = -distance - stackOffset(e);
+    if (below >= 0 && below <= 255) {
+      loadW(below);
+      emitCall("getLOCALNEGADDR");
+    } else {
+      frameAddress(-below, "movwf FSR1L,0", "movwf FSR1H,0");
+    }
     if (keepW) {
       emitInstruction("movf POSTDEC0,W,0");
       --stackDepth;
@@ -206,7 +273,10 @@ void CodeGen::pushConstByte(long v) {
 // before the destination address is formed, so the distance stays the same.
 void CodeGen::storeConstByte(long v, long distance) {
   const long byte = v & 0xFF;
-  if (byte == 0) {
+  if (beyondReach(distance)) {
+    // W stays free for the byte: the bytes of a constant step FSR2 up through PREINC2.
+    storeConstNamed(byte, farSlot(distance, false), true);
+  } else if (byte == 0) {
     emitInstruction("clrf " + stackSlot(distance) + ",0");
   } else if (byte == 0xFF) {
     emitInstruction("setf " + stackSlot(distance) + ",0");
@@ -300,6 +370,7 @@ void CodeGen::translate(const CodeList& list) {
 }
 
 void CodeGen::translateInstruction(const AbstractInstr& instr) {
+  fsr2Known_ = false;
   const int opcode = instr.opcode;
   const bool untranslated = opcode > op::IBXorTest8 || opcode < 0 || opcode == op::None ||
                             opcode == op::Deleted || opcode == op::LNot8xxx ||
@@ -365,7 +436,6 @@ void CodeGen::enterFunction(const AbstractInstr& instr) {
   const Centity& function = instr.operand1;
   if (inInterruptFunction()) finishInterruptFunction();
   wKnown = false;
-  frameTooLarge_ = false;
   const bool unbalanced = stackDepth != 0;
   stackDepth = 0;
   if (!function.isNull()) {
@@ -388,6 +458,7 @@ void CodeGen::enterFunction(const AbstractInstr& instr) {
     handlerBody_.str("");
     out_ = &handlerBody_;
   }
+  checkFrameFits();
   reserveStack(instr.value);
 }
 

@@ -64,7 +64,27 @@ class CodeGen {
   std::string symbolText(const std::string& name, long distance);  // "C18_name+d", recorded
   void loadW(long value, bool hexadecimal = false);
   int stackOffset(const Centity& e) const;
-  std::string stackSlot(long distance);               // INDF0, or loads W and gives PLUSW0
+  // The operand of the stack byte at a distance from FSR0: INDF0, or PLUSW0 with W loaded;
+  // beyond PLUSW0's reach the byte is reached through FSR2 (see farSlot).
+  std::string stackSlot(long distance);
+  // PLUSW0 reaches the bytes from 128 below FSR0 up.
+  static bool beyondReach(long distance) { return distance < -128; }
+  // A stack byte beyond PLUSW0's reach, through FSR2: INDF2 where FSR2 points at it, else
+  // PLUSW2 with W loaded (when mayUseW), PREINC2 for the byte above, or FSR2 pointed at
+  // it afresh. FSR2 is scratch between operations: what it points at is known only
+  // within one operation's translation.
+  std::string farSlot(long distance, bool mayUseW);
+  // The destination of "movff <pushed byte>,PREINC0" followed by "movff POSTDEC0,<slot>":
+  // the stack byte at the distance as counted without the byte pushed, which PLUSW0
+  // meets after the pop; the address FSR2 takes for it is computed above the byte.
+  std::string slotUnderPushedByte(long distance);
+  // FSR2 := the address of the stack byte at the distance, unless it points there.
+  void pointFsr2At(long distance);
+  // Where control joins, FSR2 may point elsewhere on one of the paths.
+  void forgetFsr2() { fsr2Known_ = false; }
+  // The 16-bit address FSR0 + distance: lowStore is written with its low byte in W,
+  // then the lines of highStore with its high byte in W. W is unknown afterwards.
+  void frameAddress(long distance, const std::string& lowStore, const std::string& highStore);
   // Byte `distance` of e is at a fixed address in the access bank: each byte of a
   // variable that straddles the bank's end is judged on its own address.
   bool inAccessBank(const Centity& e, long distance = 0) const;
@@ -82,8 +102,8 @@ class CodeGen {
   void reserveStack(long n);
   void releaseStack(long n);
   void dropTemporaries(long n);
-  // Reports the function as too large when a stack entity lies beyond PLUSW0's reach.
-  void checkStackReach(long distance) const;
+  // Reports a function whose frame is larger than the device's RAM.
+  void checkFrameFits();
   // The function being translated is an __interrupt__ function.
   bool inInterruptFunction() const { return handlerOut_ != nullptr; }
 
@@ -108,7 +128,10 @@ class CodeGen {
   std::ostream* handlerOut_ = nullptr;  // where the held-back function goes; null when none
   std::ostringstream handlerBody_;
   FunctionContext* context_ = nullptr;
-  mutable bool frameTooLarge_ = false;  // reported for the function being translated
+  // Within one operation: FSR2 points at the stack byte whose distance from FSR0 is
+  // fsr2Place_ - stackDepth (a place pushes and pops do not move).
+  bool fsr2Known_ = false;
+  long fsr2Place_ = 0;
 };
 
 }  // namespace vorn

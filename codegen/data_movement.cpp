@@ -5,7 +5,10 @@
 // Up to four bytes move with straight-line movff; larger blocks take a short counted
 // loop written inline or a runtime routine. Stack-relative copies reuse one W distance
 // over several movff steps: a push through PREINC0 (or a pop through POSTDEC0) moves FSR0
-// with every byte, so the same PLUSW0 distance reaches the next byte.
+// with every byte, so the same PLUSW0 distance reaches the next byte. Beyond PLUSW0's
+// reach (more than 128 bytes below FSR0) FSR2 is pointed at the entity and walks it
+// beside FSR0, and the routines that take a distance in W give way to the address
+// computed inline.
 #include "amc/abstract_instr.h"
 #include "codegen/code_gen.h"
 #include "codegen/selection.h"
@@ -118,6 +121,18 @@ void addToPointer(CodeGen& g, long v) {
   g.emitInstruction("addwfc FSR1H,F,0");
 }
 
+// N pushes or pops of a far stack entity's bytes, FSR2 walking it: one movff each, in a
+// loop counted in PRODL beyond 4.
+void walkBesideFsr0(CodeGen& g, long n, const std::string& move) {
+  if (n <= 4) {
+    for (long k = 0; k < n; ++k) g.emitInstruction(move);
+    return;
+  }
+  g.loadW(n);
+  g.emitInstruction("movwf PRODL,0");
+  countedLoop(g, "decf PRODL,F,0\n" + move);
+}
+
 void pushN(CodeGen& g, const AbstractInstr& in) {
   const long n = in.size;
   const Centity& e = in.operand1;
@@ -131,6 +146,9 @@ void pushN(CodeGen& g, const AbstractInstr& in) {
     g.loadPointer(e, 0);
     g.loadW(n);
     g.emitCall("pushSmallBlock");
+  } else if (isStack(e) && CodeGen::beyondReach(g.stackOffset(e))) {
+    g.pointFsr2At(g.stackOffset(e));
+    walkBesideFsr0(g, n, "movff POSTINC2,PREINC0");
   } else if (isStack(e) && n <= 4) {
     const std::string t = g.stackSlot(g.stackOffset(e));
     for (long k = 0; k < n; ++k) g.emitInstruction("movff " + t + ",PREINC0");
@@ -168,6 +186,10 @@ void popNto(CodeGen& g, const AbstractInstr& in) {
     g.loadW(n);
     countedLoop(g, "addlw -1\nmovff POSTDEC0,POSTDEC1", "bnz  ");
     recordZero(g);
+  } else if (isStack(e) && CodeGen::beyondReach(g.stackOffset(e) + n)) {
+    // FSR2 walks down from the highest byte.
+    g.pointFsr2At(g.stackOffset(e) + n - 1);
+    walkBesideFsr0(g, n, "movff POSTDEC0,POSTDEC2");
   } else if (isStack(e) && n <= 4) {
     const std::string t = g.stackSlot(g.stackOffset(e) + n);
     for (long k = 0; k < n; ++k) g.emitInstruction("movff POSTDEC0," + t);
@@ -232,8 +254,7 @@ void movTosToN(CodeGen& g, const AbstractInstr& in) {
     g.emitInstruction("movff " + low + ",PRODL");
     g.emitInstruction("movff PRODL," + g.stackSlot(g.stackOffset(e)));
   } else if (isStack(e) && n >= 3) {
-    g.loadW(-g.stackOffset(e));
-    g.emitCall("getLOCALNEGADDR");
+    g.loadPointer(e, 0);
     copyTopThroughPointer(g, n);
   }
 }
@@ -243,8 +264,14 @@ void pushAddr(CodeGen& g, const AbstractInstr& in) {
   if (hasSymbol(e)) {
     loadAddressBytes(g, g.symbolText(nameOf(e), in.value), "movwf PREINC0,0", "movwf PREINC0,0");
   } else if (isStack(e)) {
-    g.loadW(-in.value - g.stackOffset(e));
-    g.emitCall("pushLOCALNEGADDR");
+    const long below = -in.value - g.stackOffset(e);
+    if (below >= 0 && below <= 255) {
+      g.loadW(below);
+      g.emitCall("pushLOCALNEGADDR");
+    } else {
+      // The address is taken before the pushes move FSR0.
+      g.frameAddress(-below, "movwf PRODL,0", "movff PRODL,PREINC0\nmovwf PREINC0,0");
+    }
   }
   g.stackDepth += 2;
 }
@@ -307,6 +334,11 @@ void movNtoR(CodeGen& g, const Centity& e, long n, long v) {
     if (n == 1) {
       g.emitInstruction("movf " + g.stackSlot(g.stackOffset(e)) + ",W,0");
       g.wKnown = false;
+    } else if (n > 4 && CodeGen::beyondReach(g.stackOffset(e))) {
+      g.loadPointer(e, 0);
+      g.emitInstruction("ILFSR2 R0");
+      g.loadW(n);
+      g.emitCall("movSmallBlock");
     } else if (n > 4) {
       g.emitInstruction("lfsr 1,R0");
       g.loadW(n);
@@ -337,7 +369,10 @@ void movRtoN(CodeGen& g, const AbstractInstr& in) {
     }
   } else if (isStack(e)) {
     const long off = g.stackOffset(e);
-    if (n == 1 && off != 0) {
+    if (n == 1 && CodeGen::beyondReach(off)) {
+      g.emitInstruction("movwf PREINC0,0");
+      g.emitInstruction("movff POSTDEC0," + g.slotUnderPushedByte(off));
+    } else if (n == 1 && off != 0) {
       // The byte is pushed to free W for the distance; the post-decrement restores FSR0
       // before the destination is formed.
       g.emitInstruction("movwf PREINC0,0");
@@ -348,6 +383,11 @@ void movRtoN(CodeGen& g, const AbstractInstr& in) {
     } else if (n == 2) {
       g.emitInstruction("movff R0," + g.stackSlot(off));
       g.emitInstruction("movff R0+1," + g.stackSlot(off + 1));
+    } else if (CodeGen::beyondReach(off)) {
+      g.pointFsr2At(off);
+      g.emitInstruction("lfsr 1,R0");
+      g.loadW(n);
+      g.emitCall("movSmallBlock");
     } else {
       g.emitInstruction("lfsr 1,R0");
       g.loadW(n);
@@ -380,8 +420,13 @@ void movAddrToR(CodeGen& g, const AbstractInstr& in) {
   if (hasSymbol(e)) {
     loadAddressBytes(g, g.symbolText(nameOf(e), in.value), "movwf R0,0", "movwf R0+1,0");
   } else if (isStack(e)) {
-    g.loadW(in.value + g.stackOffset(e));
-    g.emitCall("movLOCALADDRtoR0");
+    const long distance = in.value + g.stackOffset(e);
+    if (distance >= -128 && distance <= 127) {
+      g.loadW(distance);
+      g.emitCall("movLOCALADDRtoR0");
+    } else {
+      g.frameAddress(distance, "movwf R0,0", "movwf R0+1,0");
+    }
   }
 }
 
@@ -426,7 +471,19 @@ void movN(CodeGen& g, const AbstractInstr& in) {
   } else if ((fromStack && toGlobal) || (fromGlobal && toStack)) {
     const Centity& global = toGlobal ? e2 : e;
     const Centity& local = toGlobal ? e : e2;
-    if (n > 4) {
+    const long off = g.stackOffset(local);
+    if (n > 4 && (off < -128 || off > 127)) {
+      // movSmallBlock from P to FSR2.
+      if (toGlobal) {
+        g.loadPointer(local, 0);
+        g.emitInstruction("ILFSR2 " + g.symbolText(nameOf(global), 0));
+      } else {
+        g.pointFsr2At(off);
+        g.emitInstruction("ILFSR1 " + g.symbolText(nameOf(global), 0));
+      }
+      g.loadW(n);
+      g.emitCall("movSmallBlock");
+    } else if (n > 4) {
       g.emitInstruction("ILFSR1 " + g.symbolText(nameOf(global), 0));
       g.loadW(n);
       g.emitInstruction("movwf PRODL,0");
@@ -441,7 +498,13 @@ void movN(CodeGen& g, const AbstractInstr& in) {
       }
     }
   } else if (fromStack && toStack) {
-    if (n > 4) {
+    const long from = g.stackOffset(e), below = -g.stackOffset(e2);
+    if (n > 4 && (from < -128 || from > 127 || below < 0 || below > 255)) {
+      g.loadPointer(e, 0);
+      g.pointFsr2At(-below);
+      g.loadW(n);
+      g.emitCall("movSmallBlock");
+    } else if (n > 4) {
       g.loadW(n);
       g.emitInstruction("movwf PRODL,0");
       g.loadW(-g.stackOffset(e2));
@@ -451,7 +514,7 @@ void movN(CodeGen& g, const AbstractInstr& in) {
     } else {
       for (long k = 0; k < n; ++k) {
         g.emitInstruction("movff " + g.stackSlot(g.stackOffset(e) + k) + ",PREINC0");
-        g.emitInstruction("movff POSTDEC0," + g.stackSlot(g.stackOffset(e2) + k));
+        g.emitInstruction("movff POSTDEC0," + g.slotUnderPushedByte(g.stackOffset(e2) + k));
       }
     }
   }
@@ -535,6 +598,11 @@ void movPtrIndirectNto(CodeGen& g, const Centity& e) {
   } else if (n == 2) {
     g.emitInstruction("movff POSTINC1," + g.stackSlot(off));
     g.emitInstruction("movff POSTDEC1," + g.stackSlot(off + 1));
+  } else if (CodeGen::beyondReach(off)) {
+    g.loadW(n);
+    g.emitInstruction("movwf PRODL,0");
+    g.pointFsr2At(off);
+    countedLoop(g, "movff POSTINC1,POSTINC2\ndecf PRODL,F,0");
   } else {
     g.loadW(n);
     g.emitInstruction("movwf PRODL,0");

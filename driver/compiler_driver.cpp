@@ -34,6 +34,7 @@ Message CompilerDriver::parseArguments(int argc, const char* const* argv) {
   linker.libraryDirectories.clear();
   debugFlags = 0;
   programMemorySize = 65536;
+  dataMemorySize = 0;
 
   for (int i = 1; i < argc; ++i) {
     const std::string arg = argv[i];
@@ -46,6 +47,7 @@ Message CompilerDriver::parseArguments(int argc, const char* const* argv) {
       linker.deviceName = argv[++i];
       if (linker.deviceName.compare(0, 3, "p18") != 0)
         return std::string("Bad device name (this compiler generates code for pic18 devices only)");
+      dataMemorySize = deviceDataMemory(linker.deviceName);
       Region page = findRegion(linker.deviceName, "page");
       if (page.found) {
         programMemorySize = static_cast<int>(page.end - page.start + 1);

@@ -62,6 +62,7 @@ class CompilerDriver {
   void setCurrentFunctionName(const std::string& name) { currentFunctionName_ = name; }
 
   int programMemorySize = 0;
+  long dataMemorySize = 0;  // bytes of RAM of the device given with -p; 0: not known
   std::string inputFile;
   std::string outputFile;
   std::string moduleBaseName;

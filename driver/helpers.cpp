@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <sstream>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -147,6 +148,18 @@ std::string deviceScriptPath(const std::string& deviceName) {
 
 Region findRegion(const std::string& deviceName, const std::string& regionName) {
   return findRegionInFile(deviceScriptPath(deviceName), regionName);
+}
+
+long deviceDataMemory(const std::string& deviceName) {
+  std::ifstream list(lkrDirectory() + pathSeparator() + "devices.txt");
+  std::string name;
+  long program = 0, data = 0;
+  std::string line;
+  while (std::getline(list, line)) {
+    std::istringstream fields(line);
+    if (fields >> name >> program >> data && name == deviceName) return data;
+  }
+  return 0;
 }
 
 }  // namespace vorn

@@ -56,5 +56,9 @@ Region findRegion(const std::string& deviceName, const std::string& regionName);
 std::string deviceScriptPath(const std::string& deviceName);
 // The same scan over one already-opened script; exposed for tests.
 Region findRegionInFile(const std::string& path, const std::string& regionName);
+// The bytes of RAM of a device, from the list the build writes (lkr/devices.txt: a line
+// "<device> <program bytes> <data bytes>" per device with a linker script); 0 when the
+// device is not listed.
+long deviceDataMemory(const std::string& deviceName);
 
 }  // namespace vorn

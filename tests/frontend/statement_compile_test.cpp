@@ -56,12 +56,9 @@ TEST_F(StatementCompile, DiagnosticsWithFileAndLine) {
       // case 3 is no duplicate of the inner one's.
       {"void v(void);\nvoid f(char c) {\n  switch (c) {\n    case 1: switch (v()) { case 3: ; }\n    case 3: ;\n  }\n}\n",
        "prog.c:5: error: void value is not ignored as it ought to be.\n1 error.\n", 1},
-      // What would compute wrong values is refused: a local beyond PLUSW0's reach, and an
-      // array member of a structure a call returns (R, where the structure is, may be used
-      // again before the array is read). Its other members are values, not objects.
-      {"char r;\nvoid f(void) {\n  char big[130];\n  big[0] = 1;\n  r = big[129];\n}\n",
-       "prog.c:6: error: The locals of function 'f' are too large: a byte 129 below the top of the stack cannot "
-       "be reached (at most 128).\n1 error.\n", 1},
+      // What would compute wrong values is refused: an array member of a structure a call
+      // returns (R, where the structure is, may be used again before the array is read).
+      // Its other members are values, not objects.
       {"struct two { char a[2]; };\nstruct two make(void);\nchar r;\nvoid f(void) { r = make().a[1]; }\n",
        "prog.c:4: error: Member 'a' of a structure returned by a call: store the structure in a variable first.\n"
        "1 error.\n", 1},
@@ -92,6 +89,40 @@ TEST_F(StatementCompile, DiagnosticsWithFileAndLine) {
     testing::Run run = compile(row.source);
     EXPECT_EQ(run.err, row.diagnostics) << row.source;
     EXPECT_EQ(run.status, row.status) << row.source;
+  }
+}
+
+// A frame is refused only when it is larger than the device's RAM (without a device,
+// than the 4096 bytes an FSR addresses); parameters count with the locals. Frames beyond
+// the 128 bytes PLUSW0 reaches compile.
+TEST_F(StatementCompile, FramesLargerThanTheRam) {
+  struct Row {
+    const char* device;  // "" : none given
+    const char* source;
+    const char* diagnostics;
+  };
+  const Row rows[] = {
+      {"p18f452", "char r;\nvoid f(void) {\n  char big[130];\n  big[0] = 1;\n  r = big[129];\n}\n", ""},
+      {"p18f452", "void f(long32 a) {\n  char big[1532];\n  big[0] = a;\n}\n", ""},
+      {"p18f452", "void f(long32 a) {\n  char big[1533];\n  big[0] = a;\n}\nvoid g(void) { char c[1537]; }\n",
+       "prog.c:4: error: The parameters and locals of function 'f' take 1537 bytes, more than the 1536 bytes of RAM "
+       "of the p18f452.\nprog.c:5: error: The parameters and locals of function 'g' take 1537 bytes, more than the "
+       "1536 bytes of RAM of the p18f452.\n2 errors.\n"},
+      {"p18f1220", "void f(char p) {\n  char big[255];\n}\nvoid g(char p) {\n  char big[256];\n}\n",
+       "prog.c:6: error: The parameters and locals of function 'g' take 257 bytes, more than the 256 bytes of RAM "
+       "of the p18f1220.\n1 error.\n"},
+      {"", "void f(void) {\n  char big[4096];\n}\nvoid g(void) {\n  char big[4097];\n}\n",
+       "prog.c:6: error: The parameters and locals of function 'g' take 4097 bytes, more than the 4096 bytes of the "
+       "data address space.\n1 error.\n"},
+  };
+  for (const Row& row : rows) {
+    testing::writeFile(dir + "/prog.c", row.source);
+    std::vector<std::string> args;
+    if (*row.device != '\0') args = {"-p", row.device};
+    args.push_back("prog.c");
+    testing::Run run = testing::runVorn(args, dir);
+    EXPECT_EQ(run.err, row.diagnostics) << row.device << "\n" << row.source;
+    EXPECT_EQ(run.status, *row.diagnostics == '\0' ? 0 : 1) << row.source;
   }
 }
 

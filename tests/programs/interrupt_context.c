@@ -12,7 +12,10 @@
    everything; without it, it saves what those routines change): if its entry and exit
    did not save and restore what it changes (R0, the runtime's scratch, PRODL/PRODH,
    TBLPTR, TABLAT), main would count errors. Interrupts are enabled the usual way,
-   through INTCON alone. */
+   through INTCON alone. With FAR_FRAMES defined, a 140-byte array above the other
+   locals of work() and of the handler puts those locals and the parameters beyond the
+   128 bytes PLUSW0 reaches: both reach them through FSR2, which the interrupt lands
+   between the loading and the use of. */
 #include "vorn_test.h"
 
 u8 PIR1@0xF9E;
@@ -35,6 +38,10 @@ u16 hdouble(u16 v) { return v + v; }
 
 __interrupt__ void hi_pri_ISR(void) {
   u16 pc;
+#ifdef FAR_FRAMES
+  u8 pad[140];
+  pad[139] = 0;
+#endif
   pc = TOSL | (u16)TOSH << 8;
   T1CON = 0;                     /* once per pass */
   PIR1 = PIR1 & 0xfe;
@@ -74,6 +81,10 @@ void check(u32 got, u32 want) {
 u8 work@0x2200(u8 v, u16 d) {
   u16 a, b, q, r;
   u32 p, m;
+#ifdef FAR_FRAMES
+  u8 pad[140];
+  pad[0] = v;
+#endif
   a = v * 4099 + 7;
   b = v + 3;
   q = a / b;
@@ -97,6 +108,9 @@ u8 work@0x2200(u8 v, u16 d) {
   }
   check(r, v * 11 + 11);
   check(steps[v & 1](a), (v & 1) ? a << 1 : a + 7);
+#ifdef FAR_FRAMES
+  check(pad[0], v);
+#endif
   return 0;
 }
 

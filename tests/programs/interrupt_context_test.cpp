@@ -1,7 +1,8 @@
 // An interrupt may land anywhere in the code it interrupts and must change nothing that
 // code holds: interrupt_context.c sweeps a timer interrupt over every instruction of its
 // loop body while that body checks 16- and 32-bit arithmetic, a table switch and a call
-// through a pointer, and the handler does the same kinds of work.
+// through a pointer, and the handler does the same kinds of work; also with the locals
+// of both beyond PLUSW0's reach, reached through FSR2.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -80,14 +81,19 @@ uint16_t handlerSum(unsigned count) {
 }
 
 // The handler once with a call of a C function (it saves everything) and once with
-// runtime routines only (it saves what they change).
-class InterruptContext : public ::testing::TestWithParam<bool> {};
+// runtime routines only (it saves what they change); and the latter with far frames.
+struct Variant {
+  bool callsAFunction;
+  bool farFrames;
+};
+class InterruptContext : public ::testing::TestWithParam<Variant> {};
 
 TEST_P(InterruptContext, AnInterruptAnywhereInTheLoopChangesNothingItComputes) {
   if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
-  const bool callsAFunction = GetParam();
+  const bool callsAFunction = GetParam().callsAFunction;
   const std::string dir = testing::makeScratchDir("interrupt-context");
   testing::writeFile(dir + "/prog.c", std::string(callsAFunction ? "#define HANDLER_CALLS_A_FUNCTION\n" : "") +
+                                          (GetParam().farFrames ? "#define FAR_FRAMES\n" : "") +
                                           testing::readFile(testing::programSource() + "/interrupt_context.c"));
   testing::ProgramSettings settings;
   settings.cycleLimit = 400000000;
@@ -99,6 +105,10 @@ TEST_P(InterruptContext, AnInterruptAnywhereInTheLoopChangesNothingItComputes) {
   const std::string handler = library.substr(library.find(";<+C18_hi_pri_ISR>"));
   EXPECT_EQ(handler.find("movff R0+31,PREINC0") < handler.find(";<->"), callsAFunction)
       << "everything is saved exactly when the handler calls a function";
+  const std::string work = library.substr(library.find(";<+C18_work>"));
+  for (const std::string& code : {handler.substr(0, handler.find(";<->")), work.substr(0, work.find(";<->"))})
+    EXPECT_EQ(code.find("movwf FSR2H,0") != std::string::npos, GetParam().farFrames)
+        << "FSR2 reaches the locals exactly when they lie beyond PLUSW0's reach";
 
   EXPECT_EQ(run.value("C18_errors"), 0u) << "results of main's loop changed by the interrupt";
   const unsigned handled = static_cast<unsigned>(run.value("C18_handled", 2));
@@ -118,9 +128,12 @@ TEST_P(InterruptContext, AnInterruptAnywhereInTheLoopChangesNothingItComputes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Handler, InterruptContext, ::testing::Values(true, false),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "CallingAFunction" : "WithRuntimeRoutinesOnly";
+INSTANTIATE_TEST_SUITE_P(Handler, InterruptContext,
+                         ::testing::Values(Variant{true, false}, Variant{false, false}, Variant{false, true}),
+                         [](const ::testing::TestParamInfo<Variant>& info) {
+                           return info.param.callsAFunction ? "CallingAFunction"
+                                  : info.param.farFrames    ? "WithFarFrames"
+                                                            : "WithRuntimeRoutinesOnly";
                          });
 
 }  // namespace
