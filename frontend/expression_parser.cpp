@@ -225,10 +225,15 @@ ExprPtr Parser::parseAssignment() {
   return Expr::makeBinary(o->op, std::move(target), std::move(value));
 }
 
+// The middle operand stands between "?" and ":" as between parentheses: it is a whole
+// expression, whose commas are operators also where commas separate items (a ? b, c : d
+// as an argument is one argument).
 ExprPtr Parser::parseConditional() {
   ExprPtr condition = parseLogicalOr();
   if (!condition || !scanner().matchToken("?")) return condition;
-  ExprPtr then = operandAfter(*this, &Parser::parseConditional, "'?'");
+  if (!commaDepths.empty()) ++commaDepths.back();
+  ExprPtr then = operandAfter(*this, &Parser::parseExpression, "'?'");
+  if (!commaDepths.empty()) --commaDepths.back();
   if (!then) return nullptr;
   // Without its else part the operator is reported and the condition stands alone.
   const int errors = errorCount();

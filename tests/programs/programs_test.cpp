@@ -165,7 +165,7 @@ std::vector<Program> programs() {
            "strings.c",       "declarations.c",    "static_locals.c",     "banks.c",
            "initializers.c",  "initialized_tables.c", "local_initializers.c", "unsigned_constants.c",
            "common_declarations.c", "common_idioms.c", "common_calls_switches.c", "standard_declarations.c",
-           "local_aggregates.c", "far_frames.c"})
+           "local_aggregates.c", "far_frames.c", "conditional_commas.c"})
     list.push_back(Program{file, {}});
   for (const Program& program :
        {kFixedAddress, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables, kDeviceHeader,
