@@ -1,5 +1,6 @@
 // The compile run: cpp, the parser over the preprocessed text, then the modules that
 // exist only once the whole file has been read.
+#include <cctype>
 #include <cstdio>
 #include <iostream>
 
@@ -30,6 +31,18 @@ std::string withoutDots(const std::string& text) {
   return result;
 }
 
+// The device's macro, named as gpasm names it for the same device: p18f452 gives
+// __18F452, so C and assembly test for a device alike. A character that cannot be part
+// of a name (no device of gputils has one) becomes "_".
+std::string deviceMacro(const std::string& device) {
+  std::string name = "__";
+  for (size_t k = 1; k < device.size(); ++k) {
+    const auto c = static_cast<unsigned char>(device[k]);
+    name += std::isalnum(c) ? static_cast<char>(std::toupper(c)) : '_';
+  }
+  return name;
+}
+
 }  // namespace
 
 Message CompilerDriver::compile() {
@@ -39,10 +52,23 @@ Message CompilerDriver::compile() {
     return formatted("Output file is an input file - %s", outputFile);
   includePaths.push_back(includeDirectory());
 
-  // cpp -D__VORN__=053 "prog.c" "prog.c.c" -I "dir" ... started directly, so every
-  // file name is one argument whatever characters it holds.
-  std::vector<std::string> command = {"cpp", "-D__VORN__=" + withoutDots(versionText()),
-                                      inputFile, intermediateName};
+  // cpp -nostdinc -undef ... -D__VORN__=053 -D__18F452 "prog.c" "prog.c.c" -I "dir" ...
+  // started directly, so every file name is one argument whatever characters it holds.
+  // The program sees only vorn's headers and the -I folders, never the host's, and
+  // only vorn's macros besides those cpp cannot leave out: __STDC__ 1, and with
+  // -ffreestanding and -std=gnu99 __STDC_HOSTED__ 0 (there is no hosted library) and
+  // __STDC_VERSION__ 199901L (the C whose headers vorn has: stdint.h, stdbool.h, long
+  // long). A diagnostic of cpp is one line, as vorn's own are.
+  std::vector<std::string> command = {"cpp",
+                                      "-nostdinc",
+                                      "-undef",
+                                      "-std=gnu99",
+                                      "-ffreestanding",
+                                      "-fno-diagnostics-show-caret",
+                                      "-D__VORN__=" + withoutDots(versionText()),
+                                      "-D" + deviceMacro(linker.deviceName),
+                                      inputFile,
+                                      intermediateName};
   for (const std::string& directory : includePaths) {
     command.push_back("-I");
     command.push_back(directory);

@@ -7,29 +7,79 @@ namespace vorn {
 namespace {
 
 // A stand-in cpp that records its arguments one per line and copies its input to its
-// output, then ends with the status in its folder's file "status" (0 if none).
+// output (the two arguments after vorn's seven options), then ends with the status in
+// its folder's file "status" (0 if none).
 std::string standInCpp(const std::string& dir, const std::string& body = "") {
   std::string bin = dir + "/bin";
   testing::runCommand({"mkdir", "-p", bin});
   testing::writeFile(bin + "/cpp",
                      "#!/bin/sh\n"
                      "printf '%s\\n' \"$@\" > \"" + dir + "/cpp-args\"\n" +
-                     (body.empty() ? "cp \"$2\" \"$3\"\n" : body));
+                     (body.empty() ? "cp \"$8\" \"$9\"\n" : body));
   testing::runCommand({"chmod", "+x", bin + "/cpp"});
   return bin;
 }
 
+// Neither the host's folders nor its macros: only vorn's, the device's and the -I folders.
+const char* const kPreprocessorOptions =
+    "-nostdinc\n-undef\n-std=gnu99\n-ffreestanding\n-fno-diagnostics-show-caret\n-D__VORN__=053\n";
+
 TEST(Compile, PreprocessorGetsExactlyItsArguments) {
-  std::string dir = testing::makeScratchDir("cppargs");
-  testing::writeFile(dir + "/prog.c", "int x;\n");
-  std::string bin = standInCpp(dir);
-  testing::Run run = testing::runVorn({"-I", "a,b", "prog.c"}, dir, bin);
-  EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(testing::readFile(dir + "/cpp-args"),
-            "-D__VORN__=053\nprog.c\nprog.c.c\n-I\na\n-I\nb\n-I\n" VORN_ROOT "/include\n");
-  EXPECT_TRUE(testing::exists(dir + "/prog.c.c"));
-  EXPECT_EQ(testing::readFile(dir + "/prog.slb"),
-            ";\n;<+C18_x|UDATA>\n\tCBLOCK\n\tC18_x:1\n\tENDC\n;<->\n\tEND\n\n");
+  struct Row {
+    std::vector<std::string> arguments;
+    std::string device;  // the definition of the device's macro
+  };
+  const Row rows[] = {
+      {{"-I", "a,b", "prog.c"}, "-D__18F1220\n"},  // the default device
+      {{"-p", "p18f97j94", "-I", "a,b", "prog.c"}, "-D__18F97J94\n"},
+      {{"-p", "p18f-4 2", "-I", "a,b", "prog.c"}, "-D__18F_4_2\n"},  // no such device: still a name
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.device);
+    std::string dir = testing::makeScratchDir("cppargs");
+    testing::writeFile(dir + "/prog.c", "int x;\n");
+    std::string bin = standInCpp(dir);
+    testing::Run run = testing::runVorn(row.arguments, dir, bin);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(testing::readFile(dir + "/cpp-args"), kPreprocessorOptions + row.device +
+                                                         "prog.c\nprog.c.c\n-I\na\n-I\nb\n-I\n" VORN_ROOT
+                                                         "/include\n");
+    EXPECT_TRUE(testing::exists(dir + "/prog.c.c"));
+    EXPECT_EQ(testing::readFile(dir + "/prog.slb"),
+              ";\n;<+C18_x|UDATA>\n\tCBLOCK\n\tC18_x:1\n\tENDC\n;<->\n\tEND\n\n");
+  }
+}
+
+TEST(Compile, RealPreprocessorReadsNothingOfTheHost) {
+  ASSERT_TRUE(testing::onPath("cpp"));
+  struct Row {
+    const char* what;
+    const char* source;
+    const char* err;  // what vorn writes on standard error; the run succeeds when empty
+  };
+  const Row rows[] = {
+      {"a header only the host has", "#include <stdio.h>\nint x;\n",
+       "prog.c:1:10: fatal error: stdio.h: No such file or directory\ncompilation terminated.\n"
+       "Preprocessing error - return code 1\n"},
+      {"vorn's own headers", "#include <string.h>\n#include <stdint.h>\nuint16_t n;\n", ""},
+      {"no macro of the host",
+       "#if defined __GNUC__ || defined __linux__ || defined __x86_64__ || defined __unix__ || "
+       "defined __CHAR_BIT__ || defined __SIZEOF_INT__ || defined __OPTIMIZE__ || defined __STDC_IEC_559__\n"
+       "#error host\n#endif\nint x;\n",
+       ""},
+      {"the target's own",
+       "#if __STDC__ != 1 || __STDC_HOSTED__ != 0 || __STDC_VERSION__ != 199901L || __VORN__ != 053 || "
+       "!defined __18F452 || defined __18F1220\n#error target\n#endif\nint x;\n",
+       ""},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string dir = testing::makeScratchDir("hostless");
+    testing::writeFile(dir + "/prog.c", row.source);
+    testing::Run run = testing::runVorn({"-p", "p18f452", "prog.c"}, dir);
+    EXPECT_EQ(run.err, row.err);
+    EXPECT_EQ(run.status, *row.err ? 1 : 0);
+  }
 }
 
 TEST(Compile, RealPreprocessorWritesTheIntermediateFile) {
