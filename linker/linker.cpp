@@ -13,6 +13,7 @@ constexpr const char* kRoots[] = {"__config", "__idlocs", "cstart", "C18_lo_pri_
                                   "C18_hi_pri_ISR"};
 
 constexpr const char* kRuntimeLibrary = "rtl.slb";
+constexpr const char* kCLibrary = "libc.slb";
 constexpr const char* kPrologueFile = "vorn.prolog";
 constexpr const char* kStaticLoader = "C18___static_loader";
 constexpr const char* kUdataClear = "C18___udata_clear";
@@ -150,6 +151,12 @@ Message Linker::writePrologue(const std::string& runtimeDirectory) {
 }
 
 Message Linker::resolveInputs(const std::string& runtimeDirectory) {
+  // The C library comes after the user's libraries, so that a module of theirs replaces
+  // a function of it, and before the runtime, whose routines its functions call. An
+  // installation without it still links every program that calls none of it.
+  if (std::find(inputs.begin(), inputs.end(), kCLibrary) == inputs.end() &&
+      fileExists(runtimeDirectory + pathSeparator() + kCLibrary))
+    inputs.push_back(kCLibrary);
   if (std::find(inputs.begin(), inputs.end(), kRuntimeLibrary) == inputs.end())
     inputs.push_back(kRuntimeLibrary);
   libraryDirectories.push_back(runtimeDirectory);
@@ -229,6 +236,7 @@ Message Linker::link(const std::string& runtimeDirectory) {
   std::vector<std::string> searched = libraryDirectories;
   searched.push_back(runtimeDirectory);
   std::vector<std::string> toRead = inputs;
+  toRead.push_back(kCLibrary);
   toRead.push_back(kRuntimeLibrary);
   for (const std::string& input : toRead) {
     std::string path = findFile(input, searched);
@@ -249,8 +257,11 @@ Message Linker::link(const std::string& runtimeDirectory) {
     return failure;
   }
 
-  while (passOverAll() > 0) {
-  }
+  // Passes until nothing more is taken. After a library gives a module, the passes start
+  // again at the first library, so that a wanted module comes from the first library that
+  // has one wherever it stands in its file: a program's own function (defined before the
+  // function that calls it) before the C library's, the C library's before the runtime's.
+  for (size_t k = 0; k < inputs.size();) k = passOverFile(inputs[k]) > 0 ? 0 : k + 1;
   writeLines(cdataLines);
   writeLines(codeLines);
   codeLines.clear();

@@ -167,6 +167,20 @@ TEST_F(LinkerRun, FirstModuleOfANameWins) {
   EXPECT_NE(text.find("; rtl low"), std::string::npos);
 }
 
+TEST_F(LinkerRun, CLibraryComesAfterTheUsersLibrariesAndBeforeTheRuntime) {
+  testing::writeFile(lib + "/libc.slb",
+                     ";<+C18_f>\n\t; libc f\n;<->\n;<+C18_g>\n\t; libc g\n;<->\n"
+                     ";<+C18_hi_pri_ISR>\nC18_hi_pri_ISR\n\t; libc high\n;<->\n");
+  // g stands before the main that calls it: a later library must not supply it first.
+  library("main.slb", ";<+C18_g>\n\t; user g\n;<->\n"
+                      ";<+C18_main>\nC18_main\n\treturn 0\n;<?C18_f>\n;<?C18_g>\n;<->\n");
+  EXPECT_EQ(link({"main.slb"}), std::nullopt);
+  EXPECT_EQ(linker.inputs, (Lines{dir + "/main.slb", lib + "/libc.slb", lib + "/rtl.slb"}));
+  std::string text = output();
+  for (const char* kept : {"; libc f", "; user g", "; libc high"}) EXPECT_NE(text.find(kept), std::string::npos) << kept;
+  for (const char* lost : {"; libc g", "; rtl high"}) EXPECT_EQ(text.find(lost), std::string::npos) << lost;
+}
+
 TEST_F(LinkerRun, InitialValueRule) {
   // One data module C18_v, taken alone; where its body goes and what is recorded.
   using Images = std::map<std::string, Lines>;
