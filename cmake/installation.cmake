@@ -1,19 +1,25 @@
-# Lays out the installation data beside bin/: lib/ (runtime library and prologue),
-# lkr/ (one linker script per PIC18 device, named as vorn looks them up) and include/.
+# Lays out the installation data beside bin/: lib/ (runtime library, C library and
+# prologue), lkr/ (one linker script per PIC18 device, named as vorn looks them up) and
+# include/ (the standard headers of include/ and the device headers).
+
+# vorn_join_library(name part...): lib/<name>, the parts one after the other.
+function(vorn_join_library name)
+  # A ";" inside a command argument would split it: the parts travel joined by "|".
+  string(REPLACE ";" "|" parts "${ARGN}")
+  add_custom_command(
+    OUTPUT ${VORN_ROOT}/lib/${name}
+    COMMAND ${CMAKE_COMMAND} -DOUT=${VORN_ROOT}/lib/${name} "-DPARTS=${parts}"
+            -P ${CMAKE_SOURCE_DIR}/cmake/concat.cmake
+    DEPENDS ${ARGN} ${CMAKE_SOURCE_DIR}/cmake/concat.cmake
+    COMMENT "Building lib/${name}"
+    VERBATIM)
+endfunction()
 
 # lib/rtl.slb is the concatenation of the runtime's module files, in name order, so
 # each group of routines can live in a file of its own.
 file(GLOB VORN_RTL_PARTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/runtime/rtl/*.slb)
 list(SORT VORN_RTL_PARTS)
-# A ";" inside a command argument would split it: the parts travel joined by "|".
-string(REPLACE ";" "|" VORN_RTL_PART_LIST "${VORN_RTL_PARTS}")
-add_custom_command(
-  OUTPUT ${VORN_ROOT}/lib/rtl.slb
-  COMMAND ${CMAKE_COMMAND} -DOUT=${VORN_ROOT}/lib/rtl.slb "-DPARTS=${VORN_RTL_PART_LIST}"
-          -P ${CMAKE_SOURCE_DIR}/cmake/concat.cmake
-  DEPENDS ${VORN_RTL_PARTS} ${CMAKE_SOURCE_DIR}/cmake/concat.cmake
-  COMMENT "Building lib/rtl.slb"
-  VERBATIM)
+vorn_join_library(rtl.slb ${VORN_RTL_PARTS})
 add_custom_command(
   OUTPUT ${VORN_ROOT}/lib/vorn.prolog
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/runtime/vorn.prolog ${VORN_ROOT}/lib/vorn.prolog
@@ -33,6 +39,9 @@ file(MAKE_DIRECTORY ${VORN_ROOT}/include)
 add_custom_target(vorn_data ALL DEPENDS
   ${VORN_ROOT}/lib/rtl.slb ${VORN_ROOT}/lib/vorn.prolog ${VORN_HEADER_COPIES})
 add_dependencies(vorn vorn_data)
+
+# lib/libc.slb, compiled by vorn itself.
+include(${CMAKE_SOURCE_DIR}/cmake/libc.cmake)
 
 # gputils names its scripts 18f452_g.lkr; vorn reads 18f452.lkr.
 file(MAKE_DIRECTORY ${VORN_ROOT}/lkr)

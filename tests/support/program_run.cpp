@@ -36,7 +36,7 @@ ProgramRun runProgram(const std::string& dir, const ProgramSettings& settings) {
     return result;
   }
   sim::Options options;
-  options.until = "__halt";
+  options.until = settings.until;
   options.cycleLimit = settings.cycleLimit;
   options.fills.push_back({0x000, 0x600, 0xa5});
   result.run = sim::simulate(dir + "/prog.cod", options);

@@ -16,6 +16,7 @@ struct ProgramSettings {
   std::vector<std::string> environment;  // for the compile, for example "VORN_NO_OPTIMIZE=1"
   uint64_t cycleLimit = 5000000;
   std::string device = "p18f452";
+  std::string until = "__halt";  // the label the run stops at
 };
 
 // A failure of any step is the run's error; what the compile wrote on stderr (its

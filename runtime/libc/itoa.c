@@ -1,0 +1,12 @@
+/* itoa: a minus sign, then the magnitude by utoa; the magnitude of the most negative
+   value is taken in unsigned arithmetic, where it exists. */
+#include <stdlib.h>
+
+char *itoa(int value, char *buffer, int base) {
+  if (value < 0 && (unsigned char)(base - 2) < 35U) {
+    *buffer = '-';
+    utoa(-(unsigned int)value, buffer + 1, base);
+    return buffer;
+  }
+  return utoa(value, buffer, base);
+}

@@ -1,0 +1,4 @@
+/* llabs */
+#include <stdlib.h>
+
+long long llabs(long long n) { return n < 0 ? -n : n; }

@@ -1,0 +1,11 @@
+/* ltoa: itoa (itoa.c) for long. */
+#include <stdlib.h>
+
+char *ltoa(long value, char *buffer, int base) {
+  if (value < 0 && (unsigned char)(base - 2) < 35U) {
+    *buffer = '-';
+    ultoa(-(unsigned long)value, buffer + 1, base);
+    return buffer;
+  }
+  return ultoa(value, buffer, base);
+}

@@ -1,0 +1,6 @@
+/* srand */
+#include <stdlib.h>
+
+#include "libc_internal.h"
+
+void srand(unsigned int seed) { __vorn_rand_state = seed; }

@@ -1,0 +1,4 @@
+/* utoa */
+#include "utoa_template.h"
+
+__VORN_UTOA(utoa, unsigned int)

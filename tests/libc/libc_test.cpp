@@ -1,0 +1,162 @@
+// The C library: programs that include the standard headers and call every function,
+// compiled, linked and run in gpsim, their results compared with what the host's C
+// library computes from the same source (built with the host's own headers); what only
+// vorn defines, with listed values; and a link that takes only the functions called.
+#include <gtest/gtest.h>
+
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+#include "tests/support/testing.h"
+
+namespace vorn {
+namespace {
+
+const std::string kSource = std::string(VORN_SOURCE_DIR) + "/tests/libc";
+
+class HostCompared : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(HostCompared, ComputesWhatTheHostLibraryComputes) {
+  if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
+  const std::string file = GetParam();
+  const std::string dir = testing::makeScratchDir("libc");
+  testing::writeFile(dir + "/prog.c", testing::readFile(kSource + "/" + file));
+  testing::ProgramSettings settings;
+  settings.cycleLimit = 20000000;
+  const testing::ProgramRun program = testing::runProgram(dir, settings);
+  ASSERT_TRUE(program.run.ok()) << program.run.error;
+  EXPECT_EQ(program.compileMessages, "") << "a statement with a warning is left out of the program";
+
+  const testing::HostReport host = testing::hostReport(kSource + "/" + file, dir);
+  ASSERT_EQ(host.error, "");
+  for (const std::string& difference : testing::differences(program.run, host.results))
+    ADD_FAILURE() << difference;
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, HostCompared, ::testing::Values("strings.c", "numbers.c"),
+                         [](const ::testing::TestParamInfo<const char*>& info) {
+                           std::string name = info.param;
+                           return name.substr(0, name.find('.'));
+                         });
+
+// The line of target.c that holds text.
+unsigned lineOf(const std::string& path, const std::string& text) {
+  std::istringstream lines(testing::readFile(path));
+  std::string line;
+  for (unsigned number = 1; std::getline(lines, line); ++number)
+    if (line.find(text) != std::string::npos) return number;
+  return 0;
+}
+
+TEST(Target, TypesLimitsOpenCasesRandomNumbersAndAssert) {
+  if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
+  const std::string dir = testing::makeScratchDir("libc-target");
+  testing::writeFile(dir + "/prog.c", testing::readFile(kSource + "/target.c"));
+  testing::ProgramSettings settings;
+  settings.until = "__vorn_assert_stop";  // where a failed assert leaves the processor
+  const testing::ProgramRun program = testing::runProgram(dir, settings);
+  ASSERT_TRUE(program.run.ok()) << program.run.error;
+  EXPECT_EQ(program.compileMessages, "");
+
+  const unsigned failing = lineOf(kSource + "/target.c", "assert(counted(0) == 1);");
+  ASSERT_NE(failing, 0u);
+  const std::vector<testing::HostResult> expected = {
+      // int8_t, int16_t, uint32_t, int_fast16_t, uint_least32_t, intptr_t, intmax_t,
+      // size_t, ptrdiff_t, bool, div_t, lldiv_t
+      {"sizes", {1, 2, 4, 2, 4, 2, 4, 2, 2, 1, 2, 8}},
+      {"limits_hold", {1}},
+      {"bools", {0x0f}},         // true, false, UINT16_C and INT32_C's sizes
+      {"offsets", {1, 5}},       // no padding: value after the char, count after it
+      {"device", {1}},           // __18F452 and the freestanding C99 macros
+      {"bad_bases", {1, 1, 1, 1, 1, 1}},  // no digits, the end at the text, errno kept; ""
+      {"rand_first", {65}},      // bits 24-30 of 1 * 1103515245 + 12345 = 0x41c67ea6
+      {"rand_default", {1}},
+      {"rand_repeats", {1}},
+      {"rand_in_range", {1}},
+      {"rand_spread", {0xff}},
+      {"reached", {1}},
+      {"after_failure", {0}},
+      {"evaluations", {2}},      // the two asserts without NDEBUG; not the one with it
+      {"__vorn_assert_line", {static_cast<uint8_t>(failing), static_cast<uint8_t>(failing >> 8)}},
+  };
+  for (const std::string& difference : testing::differences(program.run, expected)) ADD_FAILURE() << difference;
+}
+
+// The code labels of a linked program: lines that are a name alone, from column 1.
+std::set<std::string> labelsOf(const std::string& assembly) {
+  std::set<std::string> labels;
+  std::istringstream lines(assembly);
+  std::string line;
+  const std::regex label("[A-Za-z_][A-Za-z0-9_]*");
+  while (std::getline(lines, line))
+    if (std::regex_match(line, label)) labels.insert(line);
+  return labels;
+}
+
+// The modules of the installed C library.
+std::vector<std::string> libraryModules() {
+  std::vector<std::string> names;
+  std::istringstream lines(testing::readFile(std::string(VORN_ROOT) + "/lib/libc.slb"));
+  std::string line;
+  while (std::getline(lines, line))
+    if (line.rfind(";<+", 0) == 0) names.push_back(line.substr(3, line.find_first_of("|>") - 3));
+  return names;
+}
+
+TEST(Link, TakesOnlyTheFunctionsAProgramCalls) {
+  const std::vector<std::string> modules = libraryModules();
+  ASSERT_GT(modules.size(), 50u);
+  struct Row {
+    const char* what;
+    const char* source;
+    std::set<std::string> taken;  // the library's modules the link must take, and no other
+  };
+  const Row rows[] = {
+      {"strlen alone", "#include <string.h>\nunsigned long n;\nvoid main(void) { n = strlen(\"abc\"); }\n",
+       {"C18_strlen"}},
+      {"strtol and what it needs",
+       "#include <stdlib.h>\nlong n;\nvoid main(void) { n = strtol(\"12\", NULL, 10); }\n",
+       {"C18_strtol", "C18___vorn_strtou16", "C18___vorn_number_start", "C18___vorn_digit_value",
+        "C18_isspace", "C18_errno"}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    const std::string dir = testing::makeScratchDir("libc-link");
+    testing::writeFile(dir + "/prog.c", row.source);
+    testing::Run compiled = testing::runVorn({"-p", "p18f452", "prog.c"}, dir);
+    ASSERT_EQ(compiled.status, 0) << compiled.err;
+    testing::Run linked = testing::runVorn({"-p", "p18f452", "-o", "prog.asm", "prog.slb"}, dir);
+    ASSERT_EQ(linked.status, 0) << linked.err;
+    const std::string assembly = testing::readFile(dir + "/prog.asm");
+    const std::set<std::string> labels = labelsOf(assembly);
+    for (const std::string& module : modules) {
+      // a function is its label; a variable, the CBLOCK line that places it
+      const bool taken = labels.count(module) != 0 || assembly.find("\t" + module + ":") != std::string::npos;
+      EXPECT_EQ(taken, row.taken.count(module) != 0) << module;
+    }
+  }
+}
+
+TEST(Link, AProgramsOwnFunctionReplacesTheLibrarys) {
+  if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
+  const std::string dir = testing::makeScratchDir("libc-own");
+  testing::writeFile(dir + "/prog.c",
+                     "#include <string.h>\n"
+                     "size_t strlen(const char *s) { return 7UL; }\n"
+                     "char copy[8];\nsize_t n;\n"
+                     "void main(void) { n = strlen(strcpy(copy, \"abc\")); }\n");
+  const testing::ProgramRun program = testing::runProgram(dir);
+  ASSERT_TRUE(program.run.ok()) << program.run.error;
+  const std::vector<testing::HostResult> expected = {
+      {"n", {7, 0}},                    // the program's strlen
+      {"copy", {'a', 'b', 'c', 0}},     // the library's strcpy
+  };
+  for (const std::string& difference : testing::differences(program.run, expected)) ADD_FAILURE() << difference;
+}
+
+}  // namespace
+}  // namespace vorn
