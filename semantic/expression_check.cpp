@@ -220,6 +220,11 @@ Message typeNode(Expr& node) {
       // reached through its address after other code may have used R.
       if (array(m->memberType) && memberOfCallResult(node))
         return "Member '" + node.member + "' of a structure returned by a call: store the structure in a variable first.";
+      // The value of an assignment or a comma is no object, and its members have no
+      // address to be read from.
+      if (node.operands[0]->op == opAssign || node.operands[0]->op == opComma)
+        return "Member '" + node.member + "' of a structure value that is not an object: store the structure in a "
+               "variable first.";
       result = m->memberType;
       return std::nullopt;
     }

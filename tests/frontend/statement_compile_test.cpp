@@ -79,6 +79,11 @@ TEST_F(StatementCompile, DiagnosticsWithFileAndLine) {
        "prog.c:6: error: Incompatible types in assignment.\nprog.c:7: error: Incompatible types in assignment.\n"
        "prog.c:8: error: Incompatible types in assignment.\nprog.c:10: error: Incompatible types in assignment.\n"
        "4 errors.\n", 1},
+      // Only objects and the results of calls have members to read.
+      {"struct pt { char x, y; } a, b;\nchar r, c;\nvoid f(void) {\n  r = (a = b).y;\n  r = (c, a).y;\n}\n",
+       "prog.c:4: error: Member 'y' of a structure value that is not an object: store the structure in a variable "
+       "first.\nprog.c:5: error: Member 'y' of a structure value that is not an object: store the structure in a "
+       "variable first.\n2 errors.\n", 1},
       {"int n; int m = n;\n",
        "prog.c:1: error: Initializers for global or static entities must be constant expressions GRR\n1 error.\n", 1},
       {"void f(char c) {\n  switch (c) { case c: ; }\n}\n",
