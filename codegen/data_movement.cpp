@@ -133,6 +133,19 @@ void walkBesideFsr0(CodeGen& g, long n, const std::string& move) {
   countedLoop(g, "decf PRODL,F,0\n" + move);
 }
 
+void walkPointerLoop(CodeGen& g, long n, const char* setupLine, const char* copyLine);
+
+// N bytes from P to FSR2, P unchanged. movSmallBlock's PLUSW offsets are signed, so it
+// counts up to 128 bytes; a larger block walks both pointers, counted in W.
+void movBlock(CodeGen& g, long n) {
+  if (n > 128) {
+    walkPointerLoop(g, n, nullptr, "movff POSTINC1,POSTINC2");
+    return;
+  }
+  g.loadW(n);
+  g.emitCall("movSmallBlock");
+}
+
 void pushN(CodeGen& g, const AbstractInstr& in) {
   const long n = in.size;
   const Centity& e = in.operand1;
@@ -234,11 +247,26 @@ void copyTopThroughPointer(CodeGen& g, long n) {
   recordZero(g);
 }
 
+// The first of the top N bytes lies at 1 - N, beyond a W distance when N > 129.
+bool topBeyondReach(long n) { return CodeGen::beyondReach(1 - n); }
+
+// Copies the top N bytes to POSTINC1, FSR2 walking them from the first: the address is
+// computed inline and W counts, so any N up to 256 is reached.
+void copyFarTopThroughPointer(CodeGen& g, long n) {
+  g.pointFsr2At(1 - n);
+  g.loadW(n);
+  countedLoop(g, "addlw -1\nmovff POSTINC2,POSTINC1");
+  recordZero(g);
+}
+
 // e := the top N bytes, which stay on the stack.
 void movTosToN(CodeGen& g, const AbstractInstr& in) {
   const long n = in.size;
   const Centity& e = in.operand1;
-  if (isGlobal(e) && n <= 4) {
+  if ((isGlobal(e) || isStack(e)) && topBeyondReach(n)) {
+    g.loadPointer(e, 0);
+    copyFarTopThroughPointer(g, n);
+  } else if (isGlobal(e) && n <= 4) {
     for (long k = 0; k < n; ++k) {
       const std::string slot = g.stackSlot(1 - n + k);
       g.emitInstruction("movff " + slot + "," + symbolPlus(g, e, k));
@@ -462,8 +490,7 @@ void movN(CodeGen& g, const AbstractInstr& in) {
     if (n > 4) {
       g.emitInstruction("ILFSR1 " + g.symbolText(nameOf(e), 0));
       g.emitInstruction("ILFSR2 " + g.symbolText(nameOf(e2), 0));
-      g.loadW(n);
-      g.emitCall("movSmallBlock");
+      movBlock(g, n);
     } else {
       for (long k = 0; k < n; ++k)
         g.emitInstruction("movff " + symbolPlus(g, e, k) + "," + symbolPlus(g, e2, k));
@@ -472,8 +499,8 @@ void movN(CodeGen& g, const AbstractInstr& in) {
     const Centity& global = toGlobal ? e2 : e;
     const Centity& local = toGlobal ? e : e2;
     const long off = g.stackOffset(local);
-    if (n > 4 && (off < -128 || off > 127)) {
-      // movSmallBlock from P to FSR2.
+    if (n > 4 && (off < -128 || off > 127 || n > 128)) {
+      // movSmallBlock from P to FSR2 (or the walk of a larger block).
       if (toGlobal) {
         g.loadPointer(local, 0);
         g.emitInstruction("ILFSR2 " + g.symbolText(nameOf(global), 0));
@@ -481,8 +508,7 @@ void movN(CodeGen& g, const AbstractInstr& in) {
         g.pointFsr2At(off);
         g.emitInstruction("ILFSR1 " + g.symbolText(nameOf(global), 0));
       }
-      g.loadW(n);
-      g.emitCall("movSmallBlock");
+      movBlock(g, n);
     } else if (n > 4) {
       g.emitInstruction("ILFSR1 " + g.symbolText(nameOf(global), 0));
       g.loadW(n);
@@ -499,11 +525,10 @@ void movN(CodeGen& g, const AbstractInstr& in) {
     }
   } else if (fromStack && toStack) {
     const long from = g.stackOffset(e), below = -g.stackOffset(e2);
-    if (n > 4 && (from < -128 || from > 127 || below < 0 || below > 255)) {
+    if (n > 4 && (from < -128 || from > 127 || below < 0 || below > 255 || n > 128)) {
       g.loadPointer(e, 0);
       g.pointFsr2At(-below);
-      g.loadW(n);
-      g.emitCall("movSmallBlock");
+      movBlock(g, n);
     } else if (n > 4) {
       g.loadW(n);
       g.emitInstruction("movwf PRODL,0");
@@ -561,17 +586,42 @@ void countDownLoop(CodeGen& g, const std::string& copyLine) {
   recordZero(g);
 }
 
+// movSmallBlockFromStack reaches a first byte down to 128 below FSR0 and counts up to
+// 128 bytes (its PLUSW offsets are signed); a larger block walks FSR2 and P, P restored.
 void movTosToPtrIndirectN(CodeGen& g, long n) {
   if (n == 2) {
     g.loadW(255);
     g.emitInstruction("movff PLUSW0,POSTINC1");
     g.emitInstruction("movff INDF0,POSTDEC1");
+  } else if (n > 128) {
+    g.pointFsr2At(1 - n);
+    walkPointerLoop(g, n, nullptr, "movff POSTINC2,POSTINC1");
   } else {
     g.loadW(n);
     g.emitInstruction("movwf PRODL,0");
     g.loadW(1 - n);
     g.emitCall("movSmallBlockFromStack");
   }
+}
+
+// The top N bytes popped to P, the top byte to the highest address. PLUSW1 reaches the
+// offsets up to 127; a larger block walks FSR2 down from P + N - 1, P unchanged.
+void popPtrIndirectN(CodeGen& g, long n) {
+  if (n > 128) {
+    g.loadW(byteOf(n - 1, 0));
+    g.emitInstruction("addwf FSR1L,W,0");
+    g.emitInstruction("movwf FSR2L,0");
+    g.wKnown = false;
+    g.loadW(byteOf(n - 1, 1));
+    g.emitInstruction("addwfc FSR1H,W,0");
+    g.emitInstruction("movwf FSR2H,0");
+    g.wKnown = false;
+    walkBesideFsr0(g, n, "movff POSTDEC0,POSTDEC2");
+  } else {
+    g.loadW(n);
+    countDownLoop(g, "movff POSTDEC0,PLUSW1");
+  }
+  g.stackDepth -= n;
 }
 
 // e := the bytes at P; the size is that of e's type.
@@ -585,6 +635,9 @@ void movPtrIndirectNto(CodeGen& g, const Centity& e) {
     } else if (n == 2) {
       g.emitInstruction("movff POSTINC1," + s);
       g.emitInstruction("movff POSTDEC1," + g.symbolText(nameOf(e), 1));
+    } else if (n > 128) {
+      g.emitInstruction("ILFSR2 " + s);
+      movBlock(g, n);
     } else {
       g.loadW(n);
       g.emitInstruction("ILFSR2 " + s);
@@ -685,12 +738,33 @@ void castN(CodeGen& g, long from, long to, bool isSigned) {
   g.stackDepth += to - from;
 }
 
+// The loops and routines of the block moves count in one byte: a block of 256 bytes or
+// more is refused rather than copied wrong. The code is generated at the function's end,
+// so the message names the function.
+constexpr int kBlockMoves[] = {op::PushN,           op::PopNto,
+                               op::MovTosToN,       op::MovN,
+                               op::PushPtrIndirectN, op::PopPtrIndirectN,
+                               op::MovTosToPtrIndirectN, op::MovPtrIndirectNto,
+                               op::IndirectN};
+
+bool refuseLongBlock(CodeGen& g, const AbstractInstr& in) {
+  bool block = false;
+  for (int o : kBlockMoves) block = block || in.opcode == o;
+  if (!block) return false;
+  const long n = in.opcode == op::MovPtrIndirectNto ? typeSizeOf(in.operand1) : in.size;
+  if (n < 256) return false;
+  driver().parser.reportError("Function '" + g.context().functionName() + "' copies a block of " +
+                              decimalText(n) + " bytes as a whole; such a copy takes at most 255 bytes.");
+  return true;
+}
+
 }  // namespace
 
 bool CodeGen::translateDataMovement(const AbstractInstr& in) {
   CodeGen& g = *this;
   if (emitFixedSequence(g, kFixedSequences, in)) return true;
   const long n = in.size;
+  if (refuseLongBlock(g, in)) return true;
   switch (in.opcode) {
     case op::PushN: pushN(g, in); break;
     case op::PushNR: pushNR(g, n); break;
@@ -738,11 +812,7 @@ bool CodeGen::translateDataMovement(const AbstractInstr& in) {
       stackDepth += n;
       break;
     case op::PtrIndirectNtoR: walkPointerLoop(g, n, "ILFSR2 R0", "movff POSTINC1,POSTINC2"); break;
-    case op::PopPtrIndirectN:
-      loadW(n);
-      countDownLoop(g, "movff POSTDEC0,PLUSW1");
-      stackDepth -= n;
-      break;
+    case op::PopPtrIndirectN: popPtrIndirectN(g, n); break;
     case op::MovTosToPtrIndirectN: movTosToPtrIndirectN(g, n); break;
     case op::MovPtrIndirectNto: movPtrIndirectNto(g, in.operand1); break;
     case op::IndirectN:

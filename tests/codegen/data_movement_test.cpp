@@ -316,5 +316,65 @@ TEST(CodeGenDataMovement, Conversions) {
   });
 }
 
+// Blocks of more than 128 bytes. PLUSW's W is signed: the top N bytes begin at 1 - N,
+// which a W distance reaches up to N = 129, and the routines that count in W or PRODL
+// through PLUSW offsets copy at most 128. Beyond, FSR2 is pointed at the first byte of
+// the top (FSR0 - 149 for 150 bytes: 107 and -1; FSR0 - 249 for 250: 7 and -1) or at the
+// destination, and the block is walked, counted in W (150 is movlw -106, 250 movlw -6).
+TEST(CodeGenDataMovement, BlocksBeyond128Bytes) {
+  Harness h;
+  Operands& o = h.ops;
+  Centity g129 = global("g129", arrayOf(kindChar, 129));
+  Centity g150 = global("g150", arrayOf(kindChar, 150));
+  Centity h150 = global("h150", arrayOf(kindChar, 150));
+  const std::vector<std::string> top150 = {"movlw 107", "addwf FSR0L,W,0", "movwf FSR2L,0", "movlw -1",
+                                           "addwfc FSR0H,W,0", "movwf FSR2H,0"};
+  const std::vector<std::string> top250 = {"movlw 7", "addwf FSR0L,W,0", "movwf FSR2L,0", "movlw -1",
+                                           "addwfc FSR0H,W,0", "movwf FSR2H,0"};
+  const std::vector<std::string> walkUp = {">L18_f_0", "addlw -1", "movff POSTINC2,POSTINC1", "bnz L18_f_0"};
+  const std::vector<std::string> saveP = {"movff FSR1L,PRODL", "movff FSR1H,PRODH"};
+  const std::vector<std::string> restoreP = {"movff PRODL,FSR1L", "movff PRODH,FSR1H"};
+  auto join = [](std::initializer_list<std::vector<std::string>> parts) {
+    std::vector<std::string> all;
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    return all;
+  };
+  h.checkAll({
+      {"MovTosToN 129 to a global: W = -128 still reaches the first byte", sized(op::MovTosToN, 129, g129),
+       {"ILFSR1 C18_g129", "movlw 127", ">L18_f_0", "addlw 1", "movff PLUSW0,POSTINC1", "bnz L18_f_0"},
+       0, U, 0, 129},
+      {"MovTosToN 150 to a global", sized(op::MovTosToN, 150, g150),
+       join({{"ILFSR1 C18_g150"}, top150, {"movlw -106"}, walkUp}), 0, U, 0, 150},
+      {"MovTosToN 150 to a stack entity 163 below", sized(op::MovTosToN, 150, o.blk),
+       join({{"movlw -93", "ICALL getLOCALNEGADDR"}, top150, {"movlw -106"}, walkUp}), 0, U, 0, 150},
+      {"MovTosToN 250 to a global", sized(op::MovTosToN, 250, g150),
+       join({{"ILFSR1 C18_g150"}, top250, {"movlw -6"}, walkUp}), 0, U, 0, 250},
+      {"MovTosToPtrIndirectN 128: the routine's last count", sized(op::MovTosToPtrIndirectN, 128),
+       {"movlw -128", "movwf PRODL,0", "movlw -127", "ICALL movSmallBlockFromStack"}, 0, U, U, 128},
+      {"MovTosToPtrIndirectN 129 walks, P kept", sized(op::MovTosToPtrIndirectN, 129),
+       join({{"movlw -128", "addwf FSR0L,W,0", "movwf FSR2L,0", "movlw -1", "addwfc FSR0H,W,0", "movwf FSR2H,0"},
+             saveP, {"movlw -127"}, walkUp, restoreP}),
+       0, U, 0, 129},
+      {"MovTosToPtrIndirectN 250", sized(op::MovTosToPtrIndirectN, 250),
+       join({top250, saveP, {"movlw -6"}, walkUp, restoreP}), 0, U, 0, 250},
+      {"PopPtrIndirectN 128: offsets 127 down", sized(op::PopPtrIndirectN, 128),
+       {"movlw -128", ">L18_f_0", "decf WREG,F,0", "movff POSTDEC0,PLUSW1", "bnz L18_f_0"}, -128, U, 0, 128},
+      {"PopPtrIndirectN 150: FSR2 = P + 149 walks down", sized(op::PopPtrIndirectN, 150),
+       {"movlw -107", "addwf FSR1L,W,0", "movwf FSR2L,0", "movlw 0", "addwfc FSR1H,W,0", "movwf FSR2H,0",
+        "movlw -106", "movwf PRODL,0", ">L18_f_0", "decf PRODL,F,0", "movff POSTDEC0,POSTDEC2", "bnz L18_f_0"},
+       -150, U, 150, 150},
+      {"MovN global to global 128", full(op::MovN, 128, g150, h150),
+       {"ILFSR1 C18_g150", "ILFSR2 C18_h150", "movlw -128", "ICALL movSmallBlock"}, 0, U, U},
+      {"MovN global to global 150 walks, P kept", full(op::MovN, 150, g150, h150),
+       join({{"ILFSR1 C18_g150", "ILFSR2 C18_h150"}, saveP,
+             {"movlw -106", ">L18_f_0", "addlw -1", "movff POSTINC1,POSTINC2", "bnz L18_f_0"}, restoreP}),
+       0, U, 0},
+      {"MovPtrIndirectNto a 150-byte global", sized(op::MovPtrIndirectNto, 1, g150),
+       join({{"ILFSR2 C18_g150"}, saveP, {"movlw -106", ">L18_f_0", "addlw -1", "movff POSTINC1,POSTINC2",
+                                          "bnz L18_f_0"}, restoreP}),
+       0, U, 0},
+  });
+}
+
 }  // namespace
 }  // namespace vorn::testing

@@ -127,6 +127,34 @@ TEST(Compile, Failures) {
   EXPECT_TRUE(testing::exists(dir + "/prog.c.c"));
 }
 
+// The block moves count in one byte: a structure of 256 bytes or more copied as a whole
+// is refused, naming the function (its code is generated at its end), rather than copied
+// wrong. Each operation of the statement that moves the block reports it.
+TEST(Compile, StructureCopiesOf256BytesOrMoreAreRefused) {
+  struct Row {
+    const char* source;
+    const char* diagnostics;
+  };
+  const Row rows[] = {
+      {"struct s { char b[255]; } g1, g2, g3;\nvoid f(void) {\n  g1 = g2 = g3;\n  g1 = g2;\n}\n", ""},
+      {"struct s { char b[256]; } g1, g2, g3;\nvoid f(void) {\n  g1 = g2 = g3;\n}\n",
+       "prog.c:4: error: Function 'f' copies a block of 256 bytes as a whole; such a copy takes at most 255 bytes.\n"
+       "prog.c:4: error: Function 'f' copies a block of 256 bytes as a whole; such a copy takes at most 255 bytes.\n"
+       "prog.c:4: error: Function 'f' copies a block of 256 bytes as a whole; such a copy takes at most 255 bytes.\n"
+       "3 errors.\n"},
+      {"struct s { char b[300]; } g1, *p;\nvoid f(void) {\n  g1 = *p;\n}\n",
+       "prog.c:4: error: Function 'f' copies a block of 300 bytes as a whole; such a copy takes at most 255 bytes.\n"
+       "1 error.\n"},
+  };
+  for (const Row& row : rows) {
+    std::string dir = testing::makeScratchDir("longblock");
+    testing::writeFile(dir + "/prog.c", row.source);
+    testing::Run run = testing::runVorn({"-p", "p18f452", "prog.c"}, dir);
+    EXPECT_EQ(run.err, row.diagnostics) << row.source;
+    EXPECT_EQ(run.status, *row.diagnostics == '\0' ? 0 : 1) << row.source;
+  }
+}
+
 TEST(Compile, FileNamesCannotRunCommands) {
   ASSERT_TRUE(testing::onPath("cpp"));
   std::string dir = testing::makeScratchDir("inject");

@@ -167,6 +167,7 @@ std::vector<Program> programs() {
            "common_declarations.c", "common_idioms.c", "common_calls_switches.c", "standard_declarations.c",
            "local_aggregates.c", "far_frames.c", "conditional_commas.c"})
     list.push_back(Program{file, {}});
+  list.push_back(Program{"big_copies.c", {}, 1000000});  // blocks of up to 250 bytes, walked often
   for (const Program& program :
        {kFixedAddress, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables, kDeviceHeader,
         kLayout, kDialect})
