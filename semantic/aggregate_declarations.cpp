@@ -5,7 +5,8 @@
 // completes in place, so structures may point to each other and a member to its own
 // structure. A structure is complete only once its closing brace has been read. Tags
 // are scoped as C scopes them: a body, or "struct s;" alone, in an inner scope declares
-// a new type there, which hides the outer tag until the scope ends.
+// a new type there, which hides the outer tag until the scope ends. A member may be an
+// anonymous structure or union, whose members are found as the enclosing one's.
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,12 @@
 #include "semantic/symbol_table.h"
 
 namespace vorn {
+
+namespace {
+
+bool isAggregateType(const Ctype& t) { return t && (t->isStruct() || t->isUnion()); }
+
+}  // namespace
 
 bool Parser::parseStructOrUnion(uint32_t kind, Ctype& result) {
   Scanner& s = scanner();
@@ -74,6 +81,7 @@ bool Parser::parseStructBody(uint32_t kind, const std::string& keyword, const st
   structure->isDefined = false;
   for (;;) {
     Ctype memberType;
+    const bool withBody = s.lookKeyword("struct") || s.lookKeyword("union");
     const bool specified = parseTypeSpecifier(memberType);
     // "char const *text": a const after the type words qualifies every member of the line.
     if (specified && s.matchKeyword("const")) memberType = madeConst(memberType);
@@ -87,6 +95,12 @@ bool Parser::parseStructBody(uint32_t kind, const std::string& keyword, const st
       result = Ctype::make(kindVoid);
       return false;
     }
+    // A structure or union without tag and without declarator is an anonymous member
+    // (union { long word; struct { char lo, hi; }; }): its members are reached as this
+    // structure's own, at the offsets it gives them.
+    s.skipBlanks();
+    if (withBody && s.peek() == ';' && isAggregateType(memberType) && memberType->tagName.empty())
+      structure->addMember({0, memberType, ""});
     do {
       Declarator d;
       if (!parseDeclarator(memberType, d)) break;

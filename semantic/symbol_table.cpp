@@ -76,7 +76,10 @@ void SymbolTable::clear() {
   }
   // A member of a structure may point back to the structure: a cycle of handles that
   // only the end of the translation unit can break.
-  for (const Ctype& t : structures_) t->members.clear();
+  for (const Ctype& t : structures_) {
+    t->members.clear();
+    t->anonymousMembers.clear();
+  }
   structures_.clear();
   tentative_.clear();
 }

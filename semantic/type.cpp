@@ -240,14 +240,20 @@ Ctype& type::innermost() {
 
 const Member* type::findMember(const std::string& memberName) const {
   if (!isStruct() && !isUnion()) return nullptr;
-  for (const Member& m : members)
-    if (m.memberName == memberName) return &m;
+  for (const std::vector<Member>* list : {&members, &anonymousMembers})
+    for (const Member& m : *list)
+      if (!m.memberName.empty() && m.memberName == memberName) return &m;
   return nullptr;
 }
 
 int32_t type::addMember(Member member) {
   int32_t before = sizeInBytes();
   member.offset = isStruct() ? before : 0;
+  const Ctype& inner = member.memberType;
+  if (member.memberName.empty() && inner && (inner->isStruct() || inner->isUnion()))
+    for (const std::vector<Member>* list : {&inner->members, &inner->anonymousMembers})
+      for (const Member& m : *list)
+        if (!m.memberName.empty()) anonymousMembers.push_back({member.offset + m.offset, m.memberType, m.memberName});
   members.push_back(std::move(member));
   return before;
 }

@@ -117,11 +117,14 @@ class type {
   // The subtype slot of the last type of the subtype chain (a null handle), where a
   // declarator plugs in the declaration's base type.
   Ctype& innermost();
-  // The first member of that name of a struct or union, or nullptr. The pointer stays
-  // valid until the next addMember.
+  // The first member of that name of a struct or union, or one reached through its
+  // anonymous members (with its offset from the start of this structure), or nullptr.
+  // The pointer stays valid until the next addMember.
   const Member* findMember(const std::string& name) const;
   // Places the member after the ones before it (a struct) or at 0 (a union), appends it
-  // and returns the size in bytes the structure had before.
+  // and returns the size in bytes the structure had before. A member without a name of
+  // a struct or union type is an anonymous member: its members are found as members of
+  // this structure.
   int32_t addMember(Member member);
   // Appends a parameter and returns the new number of parameters.
   int32_t addParameter(const Centity& parameter);
@@ -143,6 +146,9 @@ class type {
   Ctype subtype;          // pointee, element or return type; null for other kinds
   std::vector<Centity> parameters;  // of a function type, in declaration order
   std::vector<Member> members;      // of a struct or union, in declaration order
+  // The members of its anonymous members, found by name, at their offsets from the
+  // start of this structure.
+  std::vector<Member> anonymousMembers;
   std::string tagName;              // of a struct or union; may be empty
   bool isDefined = false;           // struct or union: its closing brace has been read
   int32_t refCount = 0;             // handles to this object

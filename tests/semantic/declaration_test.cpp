@@ -135,6 +135,37 @@ TEST(Declarations, StructuresUnionsAndEnums) {
   EXPECT_TRUE(d.find("r")->type->subtype->isUnion());
 }
 
+// A structure or union without tag or declarator is an anonymous member: its members are
+// found by name in the enclosing type, at the offsets C gives them, also through several
+// levels. A tagged one declares its tag only, and a typedef'd one declares nothing.
+TEST(Declarations, AnonymousMembers) {
+  Declaring d(
+      "union reg { long word; struct { char lo; char hi; }; } r;\n"
+      "struct t { char c; union { long count; struct { char b0; union { char b1; int alt; }; }; }; char z; } t;\n"
+      "typedef struct { char x; } X;\n"
+      "struct s { struct inner { char i; }; X; char last; } s;\n"
+      "struct n { struct { char a; } named; } n;\n");
+  EXPECT_EQ(d.declareAll(), "");
+  struct Row {
+    const char* object;
+    const char* member;
+    int32_t offset;  // -1: no such member
+  };
+  const Row rows[] = {
+      {"r", "word", 0}, {"r", "lo", 0},  {"r", "hi", 1},   {"t", "c", 0},    {"t", "count", 1},
+      {"t", "b0", 1},   {"t", "b1", 2},  {"t", "alt", 2},  {"t", "z", 3},    {"s", "i", -1},
+      {"s", "x", -1},   {"s", "last", 0}, {"n", "a", -1},  {"n", "named", 0}, {"r", "", -1},
+  };
+  for (const Row& row : rows) {
+    const Member* m = d.find(row.object)->type->findMember(row.member);
+    EXPECT_EQ(m ? m->offset : -1, row.offset) << row.object << "." << row.member;
+  }
+  EXPECT_EQ(d.find("r")->sizeInBytes(), 2);
+  EXPECT_EQ(d.find("t")->sizeInBytes(), 4);
+  EXPECT_EQ(d.find("s")->sizeInBytes(), 1);
+  EXPECT_EQ(d.find("t")->type->members.size(), 3u) << "the anonymous union is one member";
+}
+
 // A tag named before its definition is an incomplete structure that the definition
 // completes in place, wherever the tag was first named.
 TEST(Declarations, TagsNamedBeforeTheirDefinitions) {
