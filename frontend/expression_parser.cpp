@@ -296,7 +296,12 @@ ExprPtr Parser::parseUnary() {
     s.skipBlanks();
     const int errors = errorCount();
     Ctype t;
-    if (parseCastType(t)) return Expr::makeUnary(opSizeof, Expr::makeLeaf(Centity::make("", entityConstant, 0, t)));
+    if (parseCastType(t)) {
+      if (!compoundLiteralFollows())
+        return Expr::makeUnary(opSizeof, Expr::makeLeaf(Centity::make("", entityConstant, 0, t)));
+      ExprPtr operand = parsePostfixOperators(parseCompoundLiteral(t));
+      return operand ? Expr::makeUnary(opSizeof, std::move(operand)) : nullptr;
+    }
     if (errorCount() != errors) return nullptr;
     ExprPtr operand = operandAfter(*this, &Parser::parseUnary, "'sizeof'");
     return operand ? Expr::makeUnary(opSizeof, std::move(operand)) : nullptr;
@@ -309,17 +314,21 @@ ExprPtr Parser::parseUnary() {
 
   const int errors = errorCount();
   Ctype castType;
-  if (parseCastType(castType)) {
+  ExprPtr e;
+  const bool typeName = parseCastType(castType);
+  if (typeName && compoundLiteralFollows()) {
+    e = parsePostfixOperators(parseCompoundLiteral(castType));
+  } else if (typeName) {
     ExprPtr operand = operandAfter(*this, &Parser::parseUnary, "the cast");
     if (!operand) return nullptr;
     ExprPtr cast = Expr::makeUnary(opCast, std::move(operand));
     cast->valueType = castType;
     return cast;
+  } else if (errorCount() != errors) {
+    return nullptr;  // a type name without its ")" has been reported: it is no expression either
+  } else {
+    e = parsePostfix();
   }
-  // A type name without its ")" has been reported: it is no expression either.
-  if (errorCount() != errors) return nullptr;
-
-  ExprPtr e = parsePostfix();
   if (!e) return nullptr;
   s.skipBlanks();
   if (s.matchText("++")) return Expr::makeUnary(opPostIncrement, std::move(e));
@@ -327,9 +336,16 @@ ExprPtr Parser::parseUnary() {
   return e;
 }
 
-ExprPtr Parser::parsePostfix() {
+ExprPtr Parser::parsePostfix() { return parsePostfixOperators(parsePrimary()); }
+
+// "(type){" begins a compound literal, "(type)" alone a cast.
+bool Parser::compoundLiteralFollows() {
+  scanner().skipBlanks();
+  return scanner().peek() == '{';
+}
+
+ExprPtr Parser::parsePostfixOperators(ExprPtr e) {
   Scanner& s = scanner();
-  ExprPtr e = parsePrimary();
   GrowingTree tree;
   while (e) {
     s.skipBlanks();

@@ -74,6 +74,9 @@ class Parser {
   ExprPtr parseMultiplicative();
   ExprPtr parseUnary();
   ExprPtr parsePostfix();
+  // The postfix operators after an expression already read (null: none was).
+  ExprPtr parsePostfixOperators(ExprPtr e);
+  bool compoundLiteralFollows();
   ExprPtr parsePrimary();
   bool parseCallArguments(std::vector<ExprPtr>& arguments);
   // Whether "," is an operator: with one counter (statement level) always, otherwise
@@ -101,12 +104,26 @@ class Parser {
 
   // Initializers of static data (semantic/initializer_parser.cpp).
   bool parseInitializer(Initializer& record);
+  // The designators before an element of a braced list and their "=", if any stand
+  // there; false, reported, when they are broken.
+  bool parseDesignation(std::vector<Designator>& steps);
   // After blanks, "=" and an initializer; false when no "=" follows.
   bool parseOptionalInitializer(Initializer& record);
   Message evaluateInitializer(ExprPtr expression, Initializer& record);
   // The value of a scalar file-level or static variable declared with "=".
   void initializeFromExpression(const Centity& variable, ExprPtr expression);
   Message fitInitializer(Initializer& record, const Ctype& t);
+
+  // Automatic objects set from constant images (semantic/frame_images.cpp). The type an
+  // object of type t is copied as: t, or for an array a structure whose one member,
+  // "elements", is the array.
+  static Ctype copiedType(const Ctype& t);
+  // The hidden static data `name` that holds `value` (fitted to t) as copiedType(t) has
+  // it; null, reported, when it cannot be declared.
+  Centity frameImage(const std::string& name, const Ctype& t, Initializer value);
+  // A compound literal after its "(type name)", standing on its "{"
+  // (semantic/compound_literals.cpp): the object, or null when it failed (reported).
+  ExprPtr parseCompoundLiteral(Ctype t);
 
   // Declarations (semantic/declaration_parser.cpp, semantic/aggregate_declarations.cpp).
   bool parseDeclaration(int declKind);

@@ -79,31 +79,13 @@ void assignInitialValue(Parser& parser, const Centity& variable, ExprPtr value) 
 
 // An automatic array, structure or union with a constant initializer: the value is kept
 // as hidden static data, which the object is copied from each time its declaration is
-// reached. An array is copied as a structure of one member, which assignment moves
-// whole; the copy is the code generator's block move (byte moves for up to 4 bytes, a
-// runtime routine beyond).
-void initializeAutomatic(Parser& parser, SymbolTable& table, const Centity& object, Initializer value) {
-  Ctype imageType = object->type;
-  Centity destination = object;
-  if (object->type->isArray()) {
-    imageType = Ctype::make(kindStruct);
-    imageType->addMember({0, object->type, "elements"});
-    imageType->isDefined = true;
-    Initializer whole;
-    whole.makeCompound();
-    whole.elements.push_back(std::move(value));
-    whole.type = imageType;
-    value = std::move(whole);
-    destination = Centity::make(object->name, entityAuto, object->value, imageType);
-  }
+// reached; an array is copied as the structure of one member its image is.
+void initializeAutomatic(Parser& parser, const Centity& object, Initializer value) {
   const std::string name = parser.functionContext.functionName() + "#" + object->name + driver().newLiteralName();
-  Centity image = Centity::make(name, entityGlobal, -1, imageType);
-  image->storage = storageStatic;
-  image->initializer = std::move(value);
-  if (Message m = table.insert(image, true)) {
-    parser.reportError(*m);
-    return;
-  }
+  const Centity image = parser.frameImage(name, object->type, std::move(value));
+  if (!image) return;
+  Centity destination = object;
+  if (object->type->isArray()) destination = Centity::make(object->name, entityAuto, object->value, image->type);
   assignInitialValue(parser, destination, Expr::makeLeaf(image));
 }
 
@@ -535,7 +517,7 @@ bool Parser::parseDeclaration(int declKind) {
     } else if (!externInBlock) {
       functionContext.noteStackEntity(e);
       if (initialValue) assignInitialValue(*this, e, std::move(initialValue));
-      if (!automaticValue.isEmpty()) initializeAutomatic(*this, symbols(), e, std::move(automaticValue));
+      if (!automaticValue.isEmpty()) initializeAutomatic(*this, e, std::move(automaticValue));
     }
     if (!s.matchToken(",")) break;
   }

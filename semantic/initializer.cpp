@@ -62,12 +62,18 @@ void appendCharacters(const Initializer& record, std::string& text) {
 
 }  // namespace
 
+std::string Designator::text() const {
+  if (kind == member) return "." + name;
+  return "[" + std::to_string(value) + "]";
+}
+
 void Initializer::clear() {
   width = 0;
   number = 0;
   text.clear();
   symbols.clear();
   elements.clear();
+  designators.clear();
   form = formEmpty;
 }
 

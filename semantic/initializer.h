@@ -20,6 +20,16 @@ enum InitializerForm : int32_t {
   formCompound = 4,  // `elements`, in order
 };
 
+// One step of a designation in a braced list ("[3]", ".baud"): it chooses the element
+// or member the value after it initializes. The fitting also writes steps of its own:
+// the position of a member, where a name is reached through anonymous members.
+struct Designator {
+  enum Kind : int32_t { index, member, position } kind = index;
+  int32_t value = 0;  // index: the array index; position: the member's position
+  std::string name;   // member
+  std::string text() const;  // as written: "[3]", ".baud"
+};
+
 class Initializer {
  public:
   void clear();                  // empty: form 0, width and number 0, no elements or symbols
@@ -52,6 +62,9 @@ class Initializer {
   std::vector<Initializer> elements;
   Ctype type;
   int32_t form = formEmpty;
+  // An element of a braced list written after a designation: its steps, in order. The
+  // fitting consumes them; a fitted record has none.
+  std::vector<Designator> designators;
 };
 
 }  // namespace vorn

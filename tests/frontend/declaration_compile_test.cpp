@@ -180,6 +180,28 @@ TEST_F(DeclarationCompile, StandardDeclarationsThatStayWrong) {
        "prog.c:3: error: Excess elements in array initializer\nprog.c:4: error: invalid initializer\n"
        "prog.c:5: error: Excess elements in struct initializer\n"
        "4 errors.\n"},
+      // Designations beyond an array, of unknown members or into scalars, in static data
+      // and in automatic objects; a literal one character too long; compound literals.
+      {"struct cfg { long baud; char mode; };\nchar t[6] = { 1, [6] = 7 };\n"
+       "struct cfg c = { .baud = 9600L, .speed = 2 };\nstruct cfg d = { .mode.x = 1 };\n"
+       "struct cfg e[1] = { [0][1] = 2 };\nchar tag[2] = \"abc\";\n"
+       "void f(void) {\n  char u[2] = { [2] = 1 };\n  struct cfg v = { .parity = 1 };\n"
+       "  char *p = (char [2]){ 1, 2, 3 };\n  char *q = (char [2]){ [-1] = 1 };\n}\n",
+       "prog.c:2: error: Array index [6] in initializer is beyond the 6 elements of the array.\n"
+       "prog.c:2: error: Parse error before \";\".\n"
+       "prog.c:3: error: Unknown member 'speed' in initializer of struct cfg.\n"
+       "prog.c:3: error: Parse error before \";\".\n"
+       "prog.c:4: error: Designator '.x' in initializer names a member of something not a structure or union.\n"
+       "prog.c:4: error: Parse error before \";\".\n"
+       "prog.c:5: error: Designator '[1]' in initializer indexes something not an array.\n"
+       "prog.c:5: error: Parse error before \";\".\n"
+       "prog.c:6: error: Excess elements in array initializer\n"
+       "prog.c:6: error: Parse error before \";\".\n"
+       "prog.c:8: error: Array index [2] in initializer is beyond the 2 elements of the array.\n"
+       "prog.c:9: error: Unknown member 'parity' in initializer of struct cfg.\n"
+       "prog.c:10: error: Excess elements in array initializer\n"
+       "prog.c:11: error: Array index [-1] in initializer is negative.\n"
+       "14 errors.\n"},
       {"int h(char a[]);\nint h(long *a);\n", "prog.c:2: error: Definition mismatch for function 'h'.\n"
        "1 error.\n"},
       {"char apply(char f(char), char v);\nlong wide(long v);\nvoid k(void) { apply(wide, 1); }\n",

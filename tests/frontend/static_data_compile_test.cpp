@@ -87,7 +87,7 @@ TEST_F(StaticDataCompile, ImagesOfInitializedData) {
 // leaves the variable without an image, and the lines after a broken one still compile.
 TEST_F(StaticDataCompile, MessagesAndRecovery) {
   testing::Run run = compile(
-      "char s3[3] = \"abc\";\n"
+      "char s2[2] = \"abc\";\n"
       "int y;\n"
       "int n = y;\n"
       "int e[2] = {};\n"

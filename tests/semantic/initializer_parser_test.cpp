@@ -1,11 +1,13 @@
 // Initializers parsed with their declarations from text: the data images and symbol
 // lists the records give after fitting, the dimensions initializers supply, the
-// messages, the recovery after a broken initializer and the initial values of locals.
+// messages, the recovery after a broken initializer, the initial values of locals and
+// the objects of compound literals.
 #include <gtest/gtest.h>
 
 #include <sstream>
 
 #include "driver/compiler_driver.h"
+#include "semantic/expression_check.h"
 #include "tests/support/declaring.h"
 
 namespace vorn {
@@ -70,6 +72,35 @@ TEST(InitializerParser, ImagesOfFileLevelData) {
       {"struct m {char a, b;} tab[3]; char *p = &tab[0].b;", "p", "LOW((C18_tab+1)) HIGH((C18_tab+1))", "C18_tab", 2},
       {"const unsigned char *ok = (const unsigned char *)\"OK\";", "ok", "LOW(C18_#_0) HIGH(C18_#_0)", "C18_#_0", 2},
       {"char buf[4]; void *vp = buf;",          "vp", "LOW(C18_buf) HIGH(C18_buf)",   "C18_buf", 2},
+      // A literal that fills the array exactly leaves its 0 out; one in braces.
+      {"char s[3] = \"abc\";",                  "s", "0x61 0x62 0x63",                "",  3},
+      {"char s[] = {\"ab\"};",                   "s", "0x61 0x62 0x00",                "",  3},
+      {"struct {char t[2]; char g;} v = {\"ab\", 7};", "v", "0x61 0x62 0x07",         "",  3},
+      // Designations: positional elements go on after the subobject one names; later
+      // ones replace earlier ones; an array without dimension ends at its highest index.
+      {"char t[6] = {1, [3] = 7, 8};",          "t", "0x01 0x00 0x00 0x07 0x08 0x00", "",  6},
+      {"char t[] = {[4] = 1, [1] = 2, 3};",     "t", "0x00 0x02 0x03 0x00 0x01",      "",  5},
+      {"char t[3] = {1, 2, 3, [0] = 9};",       "t", "0x09 0x02 0x03",                "",  3},
+      {"struct c {long baud; char mode;} v = {.mode = 2, .baud = 9600L};", "v", "0x80 0x25 0x02", "", 3},
+      {"struct c {char a, b, c;} v = {.b = 5, 6};", "v", "0x00 0x05 0x06",            "",  3},
+      {"struct s {struct {char x, y;} a, b; char c;} v = {.b.y = 9, 10, .a = {1}};", "v",
+       "0x01 0x00 0x00 0x09 0x0A",                                                    "",  5},
+      {"struct p {char m, q;} v[2] = {[1] = {.q = 5}, [0].m = 3};", "v", "0x03 0x00 0x00 0x05", "", 4},
+      {"struct p {char m, q;} v[2] = {[0] = {1, 2}, [0].q = 7};", "v", "0x01 0x07 0x00 0x00", "", 4},
+      {"struct p {char m, q;} v[2] = {[0].q = 7, [0] = {1}};", "v", "0x01 0x00 0x00 0x00", "", 4},
+      {"char g[2][2] = {[1][0] = 4, 5, [0] = {6}};", "g", "0x06 0x00 0x04 0x05",      "",  4},
+      {"union u {long l; char b[2];} v = {.l = 0x1234L, .b[1] = 9};", "v", "0x00 0x09", "", 2},
+      {"struct t {char n[4];} v = {.n = \"abc\", .n[1] = 'Z'};", "v", "0x61 0x5A 0x63 0x00", "", 4},
+      {"void r(void); void w(void); void (*cmd[3])(void) = {[2] = w, [0] = r};", "cmd",
+       "LOW(C18_r) HIGH(C18_r) 0x00 0x00 LOW(C18_w) HIGH(C18_w)",                     "C18_r C18_w", 6},
+      // Braces left out around subobjects: each takes as many elements as it holds.
+      {"struct p {char m, q;} v[] = {1, 2, 3};", "v", "0x01 0x02 0x03 0x00",          "",  4},
+      {"struct {char a[2]; long b;} v = {1, 2, 0x304L};", "v", "0x01 0x02 0x04 0x03", "",  4},
+      // Anonymous members: one member each in positional lists; their members by name.
+      {"union r {long w; struct {char lo, hi;};} v = {.hi = 3};", "v", "0x00 0x03",   "",  2},
+      {"struct q {char f; union {long w; struct {char lo, hi;};};} v = {1, {0x203L}};", "v", "0x01 0x03 0x02", "", 3},
+      {"struct q {char f; union {long w; struct {char lo, hi;};};} v = {.lo = 4, .f = 5};", "v", "0x05 0x04 0x00",
+       "", 3},
   };
   for (const Row& row : rows) {
     Declaring d(row.source);
@@ -98,7 +129,31 @@ TEST(InitializerParser, Messages) {
     const char* messages;
   };
   const Row rows[] = {
-      {"char s[3] = \"abc\";",                  "Excess elements in array initializer"},
+      {"char s[2] = \"abc\";",                  "Excess elements in array initializer"},
+      {"char s[4] = {\"abc\", 1};",              "Excess elements in array initializer"},
+      {"char t[6] = {[6] = 1};",  "Array index [6] in initializer is beyond the 6 elements of the array."},
+      {"char t[6] = {[-1] = 1};",               "Array index [-1] in initializer is negative."},
+      {"char t[] = {[70000L] = 1};",            "Initialized object too large."},
+      {"struct cfg {char mode;} c = {.speed = 1};", "Unknown member 'speed' in initializer of struct cfg."},
+      {"union {char a;} u = {.b = 1};",         "Unknown member 'b' in initializer of an untagged union."},
+      {"struct cfg {char mode;} c = {.mode.x = 1};",
+       "Designator '.x' in initializer names a member of something not a structure or union."},
+      {"struct cfg {char mode;} c = {[0] = 1};", "Designator '[0]' in initializer indexes something not an array."},
+      {"char t[2] = {.x = 1};",
+       "Designator '.x' in initializer names a member of something not a structure or union."},
+      {"char t[2][2] = {[0][1][0] = 1};",      "Designator '[0]' in initializer indexes something not an array."},
+      {"struct {char m;} v = {.m = {[0] = 1}};", "Designator '[0]' in initializer indexes something not an array."},
+      {"char t[2] = {[1] 5};",                  "Missing '=' after designator '[1]'."},
+      {"char t[2] = {[1) = 5};",                "Missing ']' in designator."},
+      {"char t[2] = {. = 5};",                  "Expected a member name after '.' in designator."},
+      {"char t[2] = {[1] = };",                 "Expected an initializer after '[1] ='."},
+      {"struct p {char m, q;} v[1] = {1, 2, 3};", "Excess elements in array initializer"},
+      {"union {char a; char b;} u = {.a = 1, 2};", "Excess elements in union initializer"},
+      {"struct e {char n; char d[];} v = {1, {2}};", "A flexible array member cannot be initialized."},
+      // An array of a negative dimension holds nothing.
+      {"char a[-5] = {1};",                     "Excess elements in array initializer"},
+      // A structure that holds itself would take the value ever deeper.
+      {"struct pt {struct pt {} x;} v = {1};",  "Declaration nested too deeply."},
       {"int a[1] = {1, 2};",                    "Excess elements in array initializer"},
       {"int x; int n = x;",   "Initializers for global or static entities must be constant expressions GRR"},
       {"int x; int a[2] = {x, 1};",
@@ -219,6 +274,87 @@ TEST(InitializerParser, DeepBracesAreRefused) {
   Declaring d("int a[1] = " + std::string(100000, '{') + "1" + std::string(100000, '}') + ";\nint b;\n");
   EXPECT_NE(d.declareAll().find("Declaration nested too deeply."), std::string::npos);
   EXPECT_TRUE(d.find("b"));
+}
+
+// Compound literals: outside functions a static object of their own, with its image; in
+// a function a hidden local in the frame, copied from a hidden constant image where the
+// literal is evaluated; and the messages of what is refused.
+TEST(CompoundLiterals, AtFileScopeAStaticObject) {
+  struct Row {
+    const char* source;
+    const char* tree;   // as parsed
+    const char* name;   // of the static object
+    const char* image;
+    int32_t size;
+  };
+  const Row rows[] = {
+      {"&(struct pt){3, 4}",          "[U& compound#_0]",               "compound#_0", "0x03 0x04",      2},
+      {"(char []){5, 6, 7}",          "compound#_0",                    "compound#_0", "0x05 0x06 0x07", 3},
+      {"(struct pt){.y = 1}.y",       "[.y compound#_0]",              "compound#_0", "0x00 0x01",      2},
+      {"(char [4]){\"abcd\"}",        "compound#_1",                    "compound#_1", "0x61 0x62 0x63 0x64", 4},
+  };
+  for (const Row& row : rows) {
+    Declaring d;
+    d.declareMore("struct pt { char x, y; };\n");
+    ExprPtr tree = d.expression(row.source);
+    ASSERT_TRUE(tree) << row.source;
+    EXPECT_EQ(tree->dumpTree(false), row.tree) << row.source;
+    const Centity object = d.table.lookupFileScope(row.name);
+    ASSERT_TRUE(object) << row.source;
+    EXPECT_EQ(object->storage, storageStatic) << row.source;
+    EXPECT_EQ(joined(object->initializer.image()), row.image) << row.source;
+    EXPECT_EQ(object->sizeInBytes(), row.size) << row.source;
+    EXPECT_FALSE(computeTypes(*tree)) << row.source;
+  }
+}
+
+// In a function the literal is *(object = image, &object): set where it is evaluated.
+TEST(CompoundLiterals, InAFunctionAHiddenLocalCopiedFromAnImage) {
+  Declaring d("", true);
+  d.declareMore("struct pt { char x, y; };\n", declBlock);
+  ExprPtr point = d.expression("&(struct pt){3, 4}");
+  ASSERT_TRUE(point);
+  EXPECT_EQ(point->dumpTree(false), "[U& [U* [, [= compound#_0 f#compound#_0] [U& compound#_0]]]]");
+  const Centity image = d.table.lookupFileScope("f#compound#_0");
+  ASSERT_TRUE(image);
+  EXPECT_EQ(image->storage, storageStatic);
+  EXPECT_EQ(joined(image->initializer.image()), "0x03 0x04");
+  EXPECT_EQ(d.parser.functionContext.frameSize, 2) << "the object itself is in the frame";
+
+  // An array is copied as the structure of one member its image is.
+  ExprPtr bytes = d.expression("(char []){[2] = 9}");
+  ASSERT_TRUE(bytes);
+  EXPECT_EQ(bytes->dumpTree(false), "[.elements [U* [, [= compound#_1 f#compound#_1] [U& compound#_1]]]]");
+  EXPECT_EQ(joined(d.table.lookupFileScope("f#compound#_1")->initializer.image()), "0x00 0x00 0x09");
+  EXPECT_EQ(d.parser.functionContext.frameSize, 5);
+  EXPECT_FALSE(computeTypes(*bytes));
+  EXPECT_EQ(bytes->valueType->sizeInBytes(), 3);
+}
+
+TEST(CompoundLiterals, Messages) {
+  struct Row {
+    const char* source;
+    bool inFunction;
+    const char* message;
+  };
+  const Row rows[] = {
+      {"(char){1}",                false, "A compound literal must be an array, a structure or a union."},
+      {"(struct later){1}",        false, "Storage size of compound literal isn't known."},
+      {"(char [2]){1, 2, 3}",      false, "Excess elements in array initializer"},
+      {"(char [2]){n, 2}",         true,
+       "The initializer of a local array, structure or union must be made of constant expressions."},
+      {"(char [2]){n, 2}",         false,
+       "Initializers for global or static entities must be constant expressions GRR"},
+  };
+  for (const Row& row : rows) {
+    Declaring d("", row.inFunction);
+    d.declareMore("char n;\n");
+    ::testing::internal::CaptureStderr();
+    ExprPtr tree = d.expression(std::string("# 1 \"<input>\"\n") + row.source);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), std::string("<input>:1: error: ") + row.message + "\n")
+        << row.source;
+    EXPECT_FALSE(tree) << row.source;
+  }
 }
 
 }  // namespace
