@@ -42,7 +42,7 @@ namespace vorn {
   X(GotoContinueLabel,    "GotoContinueLabel")     /* -         jump to innermost continue */ \
   X(PushCaseLabel,        "PushCaseLabel")         /* T         case label base */           \
   X(PopCaseLabel,         "PopCaseLabel")          /* -         pop case stack */            \
-  X(GotoCaseLabel,        "GotoCaseLabel")         /* T         dispatch on W, T = values */ \
+  X(GotoCaseLabel,        "GotoCaseLabel")         /* T K       dispatch, K 1: never falls */ \
   X(PutCaseLabel,         "PutCaseLabel")          /* T         base_T */                    \
   X(CallTos,              "CallTos")               /* K         pop address, call */         \
   X(PushN,                "PushN")                 /* N E1|K    push */                      \

@@ -204,7 +204,7 @@ bool CodeGen::translateBranch(const AbstractInstr& in) {
     case op::PushCaseLabel: frame.pushCaseLabel(in.text); break;
     case op::PopCaseLabel: frame.popCaseLabel(); break;
     case op::GotoCaseLabel:
-      if (!frame.topCaseLabel().empty()) emitSwitchDispatch(frame.topCaseLabel(), in.text, in.size);
+      if (!frame.topCaseLabel().empty()) emitSwitchDispatch(frame.topCaseLabel(), in.text, in.size, in.value == 0);
       break;
     case op::PutCaseLabel:
       if (!frame.topCaseLabel().empty()) emitLabel(frame.topCaseLabel() + "_" + in.text);

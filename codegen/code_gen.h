@@ -118,8 +118,9 @@ class CodeGen {
   void reportUnbalancedStack(const char* where);  // "entry" or "exit"
   // Writes an interrupt function's saves, its buffered body and its restores.
   void finishInterruptFunction();
-  // The dispatch of a switch on the byte in W (width 1), or on the 2 or 4 bytes of R.
-  void emitSwitchDispatch(const std::string& prefix, const std::string& caseList, long width);
+  // The dispatch of a switch on the byte in W (width 1), or on the 2 or 4 bytes of R;
+  // fallsIntoBody: the body begins with the first case of the list.
+  void emitSwitchDispatch(const std::string& prefix, const std::string& caseList, long width, bool fallsIntoBody);
 
   std::ostream* out_;
   SymbolTable& symbols_;

@@ -15,6 +15,8 @@
 // at every level, so that its low-byte dispatch falls into the body as a byte switch's
 // does; every other group follows its own test and ends in jumps, and the test of the
 // next group is reached past it. Bytes that are 0 in every case value are tested at once.
+//
+// A body that does not begin with its first case gets a dispatch that ends in jumps only.
 #include "codegen/switch_dispatch.h"
 
 #include <algorithm>
@@ -267,6 +269,38 @@ std::vector<long long> parseWideCaseList(const std::string& text, long long defa
   return values;
 }
 
+// The case values of a wider switch's list, ascending, without the default.
+std::vector<long long> caseValuesOf(const std::vector<long long>& list) {
+  std::vector<long long> values;
+  for (long long v : list)
+    if (v != WideDispatch::kBodyDefault) values.push_back(v);
+  std::sort(values.begin(), values.end());
+  values.erase(std::unique(values.begin(), values.end()), values.end());
+  return values;
+}
+
+// A dispatch that reaches every case, the default too, by a jump: the body does not
+// begin with its first case (a statement or a nested one comes before), or it has no
+// case at all, whose dispatch jumps to the default label past the body.
+void emitJumpingDispatch(CodeGen& g, const std::string& prefix, const std::string& caseList, long width) {
+  const Labels labels{prefix, prefix, 0};
+  if (width <= 1) {
+    const std::vector<long> values = parseCaseList(caseList);
+    if (values.size() > kLongestChain) {
+      emitTableDispatch(g, labels, values);
+      return;
+    }
+    emitCompareChain(g, labels, sortedCases(values), 0);
+    g.emitInstruction("IBRA " + labels.otherwise());
+    return;
+  }
+  const std::vector<long long> values = caseValuesOf(parseWideCaseList(caseList, WideDispatch::kBodyDefault));
+  if (values.empty())
+    g.emitInstruction("IBRA " + labels.otherwise());
+  else
+    WideDispatch(g, prefix).level(static_cast<int>(width) - 1, values, std::nullopt);
+}
+
 }  // namespace
 
 DenseRange findDenseRange(const CaseTable& present) {
@@ -303,17 +337,19 @@ DenseRange findDenseRange(const CaseTable& present) {
   return {best, (a + bestStart) % 256};
 }
 
-void CodeGen::emitSwitchDispatch(const std::string& prefix, const std::string& caseList, long width) {
+void CodeGen::emitSwitchDispatch(const std::string& prefix, const std::string& caseList, long width,
+                                 bool fallsIntoBody) {
+  if (!fallsIntoBody) {
+    emitJumpingDispatch(*this, prefix, caseList, width);
+    wKnown = false;
+    return;
+  }
   if (caseList.empty()) return;  // no case: nothing is written, and W stays as it was
   if (width <= 1) {
     emitByteDispatch(*this, Labels{prefix, prefix, 0}, parseCaseList(caseList));
   } else {
     const std::vector<long long> list = parseWideCaseList(caseList, WideDispatch::kBodyDefault);
-    std::vector<long long> values;
-    for (long long v : list)
-      if (v != WideDispatch::kBodyDefault) values.push_back(v);
-    std::sort(values.begin(), values.end());
-    values.erase(std::unique(values.begin(), values.end()), values.end());
+    const std::vector<long long> values = caseValuesOf(list);
     // A list of the default alone falls into the body, which begins with it.
     if (!values.empty()) WideDispatch(*this, prefix).level(static_cast<int>(width) - 1, values, list.front());
   }

@@ -100,7 +100,7 @@ class Parser {
   void parseFunctionBody(const Centity& function);
   int32_t breakDepth = 0;     // loops and switches around the statement being parsed
   int32_t continueDepth = 0;  // loops around it
-  int32_t inSwitchBody = 0;   // 1 while a case or default directly in a switch body is read
+  int32_t inSwitchBody = 0;   // switch bodies around it: case and default labels stand in them
 
   // Initializers of static data (semantic/initializer_parser.cpp).
   bool parseInitializer(Initializer& record);

@@ -87,7 +87,16 @@ bool Parser::labelFollows() {
   return label;
 }
 
-bool Parser::parseStatementOrBlock() { return parseBlock(true) || parseStatement(); }
+// A body that is one statement. The labels before it are part of it, as in C: the body
+// of "if (c) case 2: r = 1;" is the case label and the assignment after it.
+bool Parser::parseStatementOrBlock() {
+  for (;;) {
+    Scanner& s = scanner();
+    if (!s.lookKeyword("case") && !s.lookKeyword("default") && !labelFollows()) break;
+    if (!parseStatement()) return false;
+  }
+  return parseBlock(true) || parseStatement();
+}
 
 bool Parser::parseBlock(bool newScope) {
   Scanner& s = scanner();
@@ -118,29 +127,16 @@ bool Parser::parseBlock(bool newScope) {
   return false;
 }
 
+// The body of a switch is any statement, most often a block; its case and default
+// labels may stand in statements nested in it (Duff's device), down to a switch nested
+// in it, which takes the labels of its own body.
 bool Parser::parseSwitchBody() {
-  Scanner& s = scanner();
-  if (!s.matchToken("{")) {
-    reportError("Missing { ");
-    s.skipPast('\n');
-    return false;
-  }
-  symbols().enterScope();
-  for (;;) {
-    if (s.lookKeyword("case") || s.lookKeyword("default")) {
-      inSwitchBody = 1;
-      const bool parsed = parseStatement();
-      inSwitchBody = 0;
-      if (!parsed) break;
-    } else if (!parseBlock(true) && !parseStatement()) {
-      break;
-    }
-  }
-  symbols().leaveScope();
-  if (s.matchToken("}")) return true;
-  reportError("Missing } ");
-  s.skipPast('\n');
-  return false;
+  Deeper inSwitch(inSwitchBody);
+  const bool parsed = parseStatementOrBlock();
+  // The lines up to the next statement are the body's: their comments stand before the
+  // end of the switch.
+  scanner().skipBlanks();
+  return parsed;
 }
 
 bool Parser::parseStatement() {

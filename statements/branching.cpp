@@ -34,6 +34,17 @@ std::string caseText(const std::vector<int64_t>& values, int32_t width) {
   return text;
 }
 
+// The text of a case's label, as PutCaseLabel names it: the value, or "default".
+std::string labelText(int64_t value) { return value == kDefaultCase ? std::string("default") : std::to_string(value); }
+
+// Whether the body begins with the label of this case: control that enters the body at
+// its start is then at the case, and the dispatch falls into the body when it matches.
+bool beginsWith(const CodeList& body, int64_t value) {
+  for (const AbstractInstr& in : body)
+    if (in.isLive()) return in.is(op::PutCaseLabel) && in.text == labelText(value);
+  return false;
+}
+
 // A case constant as the selector's type holds it: its low `width` bytes.
 int64_t cutToWidth(int64_t value, int32_t width) {
   return value & ((int64_t{1} << (8 * width)) - 1);
@@ -89,12 +100,17 @@ void SwitchInstr::generate() {
   emit(op::PushBreakLabel, exitLabel);
   emit(op::PushCaseLabel, caseLabel);
   lower(code, *selector, Discard);
+  // The dispatch falls into the body when the first case matches, if the body begins
+  // with that case; otherwise (K = 1) every case is reached by a jump, and a switch
+  // without cases jumps past its body.
+  const int32_t jumpsOnly = cases.values.empty() || !beginsWith(*body, cases.values.front()) ? 1 : 0;
   if (cases.width == 1) {
     emit(op::Mov8RLtoR);  // a byte is dispatched on in W
-    emit(op::GotoCaseLabel, caseText(cases.values, 1));
+    emit(op::GotoCaseLabel, caseText(cases.values, 1), jumpsOnly);
   } else {
     // A wider value is dispatched on where the Keep left it, in R; the size says how wide.
-    AbstractInstr dispatch = AbstractInstr::makeText(op::GotoCaseLabel, caseText(cases.values, cases.width));
+    AbstractInstr dispatch =
+        AbstractInstr::makeText(op::GotoCaseLabel, caseText(cases.values, cases.width), jumpsOnly);
     dispatch.size = cases.width;
     code.append(dispatch);
   }
@@ -118,8 +134,7 @@ CaseInstr::CaseInstr(int32_t inSwitchBody, int64_t value, FunctionContext& conte
 }
 
 Message CaseInstr::check() {
-  // Only the parser's own reading of a switch body sets inSwitchBody, so a case inside a
-  // block or another statement of the body is refused as well.
+  // The parser counts the switch bodies around the label; it belongs to the innermost.
   if (inSwitchBody == 0 || context.caseValueStack.empty()) return "'case' statement not within switch.";
   std::vector<int64_t>& values = context.caseValueStack.back().values;
   if (std::find(values.begin(), values.end(), caseValue) != values.end()) return "Duplicate case.";
@@ -127,8 +142,6 @@ Message CaseInstr::check() {
   return std::nullopt;
 }
 
-void CaseInstr::generate() {
-  emit(op::PutCaseLabel, caseValue == kDefaultCase ? std::string("default") : std::to_string(caseValue));
-}
+void CaseInstr::generate() { emit(op::PutCaseLabel, labelText(caseValue)); }
 
 }  // namespace vorn

@@ -71,7 +71,7 @@ class CaseInstr : public Instruction {
   CaseInstr(int32_t inSwitchBody, int64_t value, FunctionContext& context);
   Message check() override;
   void generate() override;
-  int32_t inSwitchBody;  // 1 when the label stands directly in a switch body's list
+  int32_t inSwitchBody;  // the switch bodies the label stands in, at any depth
   int64_t caseValue;
   FunctionContext& context;
 };

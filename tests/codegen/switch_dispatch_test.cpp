@@ -54,16 +54,17 @@ TEST(CodeGenSwitch, FindDenseRange) {
 const char* const P = "L18_f_2_case";
 
 // The lines of a dispatch on a byte (width 1, the size 0 of a byte switch's instruction)
-// or on the width bytes of R.
-std::vector<std::string> dispatch(Harness& h, const std::string& caseList, int width = 1) {
+// or on the width bytes of R; jumpsOnly: the body does not begin with the first case.
+std::vector<std::string> dispatch(Harness& h, const std::string& caseList, int width = 1, bool jumpsOnly = false) {
   h.context.caseLabels.clear();
   h.context.pushCaseLabel(P);
   h.setW(5);
   h.take();
   AbstractInstr instr = texted(op::GotoCaseLabel, caseList);
   instr.size = width == 1 ? 0 : width;
+  instr.value = jumpsOnly ? 1 : 0;
   h.gen.translateInstruction(instr);
-  if (!caseList.empty()) {
+  if (!caseList.empty() || jumpsOnly) {
     EXPECT_FALSE(h.gen.wKnown) << "the end of a dispatch forgets W";
   }
   std::vector<std::string> lines;
@@ -210,15 +211,23 @@ TEST(CodeGenSwitch, AWholeCircleTableHasNoRangeCheck) {
 // values agreeing in a byte is tested for and entered, the group of the body's first case
 // last, so that it falls into the body; bytes 0 in every value are tested at once. Its
 // list writes the default as "default", and 1000000000 is a value like any other.
-TEST(CodeGenSwitch, WideSelectors) {
+// Dispatches of lists on selectors of a width, each with the lines it must give.
+struct DispatchRow {
+  const char* what;
+  const char* list;
+  int width;
+  std::vector<std::string> lines;
+};
+void expectDispatches(const std::vector<DispatchRow>& rows, bool jumpsOnly) {
   Harness h;
-  struct Row {
-    const char* what;
-    const char* list;
-    int width;
-    std::vector<std::string> lines;
-  };
-  const std::vector<Row> rows = {
+  for (const DispatchRow& row : rows) {
+    SCOPED_TRACE(row.what);
+    EXPECT_EQ(dispatch(h, row.list, row.width, jumpsOnly), row.lines);
+  }
+}
+
+TEST(CodeGenSwitch, WideSelectors) {
+  expectDispatches({
       {"values apart in the high byte", "0 256 default", 2,
        {"movf R0+1,W,0", "decfsz WREG, F, 0", "IBRA " + label("byte1_1_skip"), "movf R0,W,0",
         "IBZ " + label("256"), "IBRA " + label("default"), ">" + label("byte1_1_skip"), "incfsz WREG, F, 0",
@@ -249,11 +258,29 @@ TEST(CodeGenSwitch, WideSelectors) {
         "movf R0,W,0", "addlw 249", "IBNZ " + label("default")}},
       {"the default alone falls into the body", "default", 2, {}},
       {"a byte switch's default alone", "1000000000", 1, {}},
-  };
-  for (const Row& row : rows) {
-    SCOPED_TRACE(row.what);
-    EXPECT_EQ(dispatch(h, row.list, row.width), row.lines);
-  }
+  }, false);
+}
+
+// A body that does not begin with its first case (a statement stands before it, or the
+// case is nested in a statement), or that has no case at all, is entered by jumps only:
+// the chain of every value, sorted, then a jump to the default label, which a switch
+// without default has past its body; tables never fall through.
+TEST(CodeGenSwitch, JumpsOnlyIntoABodyThatDoesNotBeginWithTheFirstCase) {
+  expectDispatches({
+      {"no case at all", "", 1, {"IBRA " + label("default")}},
+      {"the default alone", "1000000000", 1, {"IBRA " + label("default")}},
+      {"the first case is jumped to as well", "5 7 1000000000", 1,
+       {"addlw 251", "IBZ " + label("5"), "addlw 254", "IBZ " + label("7"), "IBRA " + label("default")}},
+      {"a table", "1000000000 10 11 12 13 14 15 16 17 18", 1,
+       concat({{"addlw 246", "addlw 247", "IBC   " + label("default"), "addlw 9", "ICALL tableJump16"},
+               entries({"10", "11", "12", "13", "14", "15", "16", "17", "18"})})},
+      {"no case on two bytes", "", 2, {"IBRA " + label("default")}},
+      {"the default alone on four bytes", "default", 4, {"IBRA " + label("default")}},
+      {"values apart in the high byte", "0 256 default", 2,
+       {"movf R0+1,W,0", "IBNZ " + label("byte1_0_skip"), "movf R0,W,0", "IBZ " + label("0"),
+        "IBRA " + label("default"), ">" + label("byte1_0_skip"), "decfsz WREG, F, 0", "IBRA " + label("default"),
+        "movf R0,W,0", "IBZ " + label("256"), "IBRA " + label("default")}},
+  }, true);
 }
 
 }  // namespace

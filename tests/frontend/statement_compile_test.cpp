@@ -35,9 +35,13 @@ TEST_F(StatementCompile, DiagnosticsWithFileAndLine) {
        "prog.c:1: error: 'break' statement not within loop or switch.\n1 error.\n", 1},
       {"void f(char c) {\n  switch (c) { case 1: continue; }\n}\n",
        "prog.c:2: error: 'continue' statement not within loop.\n1 error.\n", 1},
-      {"void f(char c) {\n  switch (c) { case 1: { case 2: ; } }\n}\n",
+      {"void f(char c) {\n  while (c) { case 1: ; }\n}\n",
        "prog.c:2: error: 'case' statement not within switch.\n1 error.\n", 1},
       {"void f(char c) { case 1: ; }\n", "prog.c:1: error: 'case' statement not within switch.\n1 error.\n", 1},
+      // A label nested in the body belongs to the innermost switch around it.
+      {"void f(char c) {\n  switch (c) { case 1: { if (c) { case 2: ; } } }\n"
+       "  switch (c) { case 1: switch (c) { case 1: ; }\n  while (c) case 1: ; }\n}\n",
+       "prog.c:4: error: Duplicate case.\n1 error.\n", 1},
       {"void f(char c) {\n  switch (c) { case 0: break; case 256: break; }\n}\n",
        "prog.c:2: error: Duplicate case.\n1 error.\n", 1},
       {"void f(void) { return 1; }\nchar g(void) { return; }\n",
@@ -251,6 +255,40 @@ TEST_F(StatementCompile, LabelsAndCaseTexts) {
     EXPECT_NE(library.find(text), std::string::npos) << text << "\n" << library;
   EXPECT_EQ(library.find("\nL18_f_2_exit\nL18_f_2_case_default"), std::string::npos)
       << "a switch with a default adds no label after its exit";
+}
+
+// A switch whose body does not begin with its first case is entered by jumps only: one
+// without case (a body of one statement here) jumps past its body, as does one whose
+// selector matches none; statements before the first case are passed over.
+TEST_F(StatementCompile, BodiesNotBeginningWithTheirFirstCaseAreEnteredByJumps) {
+  testing::Run run = compile(
+      "char r;\n"
+      "void f(char c) {\n"
+      "  switch (c) r = 1;\n"
+      "  switch (c) { r = 2; case 1: r = 3; }\n"
+      "  switch (c) if (c) case 1: r = 4;\n"
+      "}\n");
+  ASSERT_EQ(run.status, 0) << run.err;
+  const std::string library = testing::readFile(dir + "/prog.slb");
+  const std::string::size_type begin = library.find("C18_f\n"), end = library.find("L18_f_0\n");
+  ASSERT_NE(end, std::string::npos) << library;
+  EXPECT_EQ(library.substr(begin, end - begin),
+            "C18_f\n"
+            ";   switch (c) r = 1;\n"
+            "\tmovf INDF0,W,0\n\tIBRA L18_f_1_case_default\n"
+            "\tmovlw 1\n\tmovff WREG,C18_r+0\n"
+            ";   switch (c) { r = 2; case 1: r = 3; }\n"
+            "L18_f_1_exit\nL18_f_1_case_default\n"
+            "\tmovf INDF0,W,0\n\tdcfsnz WREG, F, 0\n\tIBRA L18_f_2_case_1\n\tIBRA L18_f_2_case_default\n"
+            "\tmovlw 2\n\tmovff WREG,C18_r+0\n"
+            "L18_f_2_case_1\n\tmovlw 3\n\tmovff WREG,C18_r+0\n"
+            ";   switch (c) if (c) case 1: r = 4;\n"
+            "L18_f_2_exit\nL18_f_2_case_default\n"
+            "\tmovf INDF0,W,0\n\tdcfsnz WREG, F, 0\n\tIBRA L18_f_4_case_1\n\tIBRA L18_f_4_case_default\n"
+            "\tmovf INDF0,F,0\n\tIBZ L18_f_3_endif\n"
+            "L18_f_4_case_1\n\tmovlw 4\n\tmovff WREG,C18_r+0\n"
+            "; }\n"
+            "L18_f_3_endif\nL18_f_4_exit\nL18_f_4_case_default\n");
 }
 
 // What the C of every day may do and this dialect still refuses, with the messages it

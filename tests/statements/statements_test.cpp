@@ -211,45 +211,47 @@ TEST(Statements, SelectorWidth) {
 }
 
 // A byte is dispatched on in W, a wider selector in R with its width on the dispatch; a
-// wider switch's list writes the default as "default".
+// wider switch's list writes the default as "default". The dispatch falls into a body
+// that begins with its first case; K = 1 says that it reaches every case by a jump.
 TEST(Statements, SwitchDispatch) {
   struct Row {
     const char* name;
     const char* selector;
     std::vector<int64_t> values;  // the case labels of its body
+    bool before;                  // a statement stands before them
     std::vector<std::string> code;
   };
+  const char* enter[] = {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]"};
+  const char* leave[] = {"PopCaseLabel", "PopBreakLabel"};
+  const char* exit = "PutLabel STR = [L18_fi_1_exit]";
+  const char* defaultAtExit = "PutCaseLabel STR = [default]";
   const Row rows[] = {
-      {"cases 1 and 2",
-       "c",
-       {1, 2},
-       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN char c SZ = 1",
-        "Pop8RL", "CleanStack", "Mov8RLtoR", "GotoCaseLabel STR = [1 2]", "PutAsm STR = [body]",
-        "PutLabel STR = [L18_fi_1_exit]", "PutCaseLabel STR = [default]", "PopCaseLabel", "PopBreakLabel"}},
-      {"a default between them",
-       "c",
-       {1, kDefaultCase, 2},
-       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN char c SZ = 1",
-        "Pop8RL", "CleanStack", "Mov8RLtoR", "GotoCaseLabel STR = [1 1000000000 2]", "PutAsm STR = [body]",
-        "PutLabel STR = [L18_fi_1_exit]", "PopCaseLabel", "PopBreakLabel"}},
-      {"no case at all",
-       "c",
-       {},
-       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN char c SZ = 1",
-        "Pop8RL", "CleanStack", "Mov8RLtoR", "GotoCaseLabel", "PutAsm STR = [body]",
-        "PutLabel STR = [L18_fi_1_exit]", "PutCaseLabel STR = [default]", "PopCaseLabel", "PopBreakLabel"}},
-      {"a long",
-       "x",
-       {0, 256, kDefaultCase},
-       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN long x SZ = 2",
-        "PopNR SZ = 2", "CleanStack", "GotoCaseLabel SZ = 2 STR = [0 256 default]", "PutAsm STR = [body]",
-        "PutLabel STR = [L18_fi_1_exit]", "PopCaseLabel", "PopBreakLabel"}},
-      {"a long32 with a case of 1000000000",
-       "w",
-       {kDefaultCase, 1000000000, -1},
-       {"PushBreakLabel STR = [L18_fi_1_exit]", "PushCaseLabel STR = [L18_fi_1_case]", "PushN long32 w SZ = 4",
-        "PopNR SZ = 4", "CleanStack", "GotoCaseLabel SZ = 4 STR = [default 1000000000 4294967295]",
-        "PutAsm STR = [body]", "PutLabel STR = [L18_fi_1_exit]", "PopCaseLabel", "PopBreakLabel"}},
+      {"cases 1 and 2", "c", {1, 2}, false,
+       {enter[0], enter[1], "PushN char c SZ = 1", "Pop8RL", "CleanStack", "Mov8RLtoR", "GotoCaseLabel STR = [1 2]",
+        "PutCaseLabel STR = [1]", "PutCaseLabel STR = [2]", exit, defaultAtExit, leave[0], leave[1]}},
+      {"a default between them", "c", {1, kDefaultCase, 2}, false,
+       {enter[0], enter[1], "PushN char c SZ = 1", "Pop8RL", "CleanStack", "Mov8RLtoR",
+        "GotoCaseLabel STR = [1 1000000000 2]", "PutCaseLabel STR = [1]", "PutCaseLabel STR = [default]",
+        "PutCaseLabel STR = [2]", exit, leave[0], leave[1]}},
+      {"a statement before the first case", "c", {1, 2}, true,
+       {enter[0], enter[1], "PushN char c SZ = 1", "Pop8RL", "CleanStack", "Mov8RLtoR",
+        "GotoCaseLabel K = 1 STR = [1 2]", "PutAsm STR = [before]", "PutCaseLabel STR = [1]",
+        "PutCaseLabel STR = [2]", exit, defaultAtExit, leave[0], leave[1]}},
+      {"no case at all", "c", {}, true,
+       {enter[0], enter[1], "PushN char c SZ = 1", "Pop8RL", "CleanStack", "Mov8RLtoR", "GotoCaseLabel K = 1",
+        "PutAsm STR = [before]", exit, defaultAtExit, leave[0], leave[1]}},
+      {"a long", "x", {0, 256, kDefaultCase}, false,
+       {enter[0], enter[1], "PushN long x SZ = 2", "PopNR SZ = 2", "CleanStack",
+        "GotoCaseLabel SZ = 2 STR = [0 256 default]", "PutCaseLabel STR = [0]", "PutCaseLabel STR = [256]",
+        "PutCaseLabel STR = [default]", exit, leave[0], leave[1]}},
+      {"a long with a statement first", "x", {0, 256}, true,
+       {enter[0], enter[1], "PushN long x SZ = 2", "PopNR SZ = 2", "CleanStack",
+        "GotoCaseLabel K = 1 SZ = 2 STR = [0 256]", "PutAsm STR = [before]", "PutCaseLabel STR = [0]",
+        "PutCaseLabel STR = [256]", exit, defaultAtExit, leave[0], leave[1]}},
+      {"a long32 with a case of 1000000000", "w", {kDefaultCase, 1000000000, -1}, false,
+       {enter[0], enter[1], "PushN long32 w SZ = 4", "PopNR SZ = 4", "CleanStack",
+        "GotoCaseLabel SZ = 4 STR = [default 1000000000 4294967295]", "PutCaseLabel STR = [default]",
+        "PutCaseLabel STR = [1000000000]", "PutCaseLabel STR = [4294967295]", exit, leave[0], leave[1]}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
@@ -259,13 +261,20 @@ TEST(Statements, SwitchDispatch) {
     // The list of an enclosing switch stays below this one's.
     const CaseList outer{1, {7}};
     f.context.caseValueStack = {outer, {width, {}}};
+    // The body: the statement before the cases, then their labels.
+    CodeListPtr body = row.before ? f.body("before") : std::make_unique<CodeList>(f.table);
     std::vector<int64_t> cut;
     for (int64_t value : row.values) {
       CaseInstr label(1, value, f.context);
       EXPECT_FALSE(label.check());
       cut.push_back(label.caseValue);
+      CodeListPtr outerList = std::move(driver().codeList);
+      driver().codeList = std::move(body);
+      label.generate();
+      body = std::move(driver().codeList);
+      driver().codeList = std::move(outerList);
     }
-    SwitchInstr statement(std::move(selector), f.body("body"), f.context);
+    SwitchInstr statement(std::move(selector), std::move(body), f.context);
     EXPECT_EQ(generated(statement), lines(row.code));
     EXPECT_EQ(f.context.caseValues, cut);
     EXPECT_EQ(f.context.caseValueStack, std::vector<CaseList>{outer});
