@@ -10,7 +10,8 @@
 // Registers named in the comments: TOS the value on top of the software stack, R the
 // value register (W for one byte, R0 and up for more), RL the byte R0, P the pointer
 // register FSR1, Z the zero flag. N = size, E1/E2 = operands, K = value, T = text,
-// I = immediate.
+// I = immediate. The bit operations number the bits of E1 (of *P when E1 is null) from
+// its first byte: K = byte offset * 8 + bit, and touch that one bit only.
 #pragma once
 
 namespace vorn {
@@ -147,9 +148,13 @@ namespace vorn {
   X(IBAndTest8,           "IBAndTest8")            /* E1 K      W := byte & K, Z */          \
   X(IBIorTest8,           "IBIorTest8")            /* E1 K      W := byte | K, Z */          \
   X(IBXorTest8,           "IBXorTest8")            /* E1 K      W := byte ^ K, Z */          \
-  X(DiscardR,             "DiscardR")              /* -         not produced */
+  X(DiscardR,             "DiscardR")              /* -         not produced */              \
+  X(SetBit8,              "SetBit8")               /* E1|P K    bit K of E1 or *P := 1 */    \
+  X(ClearBit8,            "ClearBit8")             /* E1|P K    bit K of E1 or *P := 0 */    \
+  X(GotoLabelIfBitSet,    "GotoLabelIfBitSet")     /* E1|P K T  jump to T if bit K is 1 */   \
+  X(GotoLabelIfBitClear,  "GotoLabelIfBitClear")   /* E1|P K T  jump to T if bit K is 0 */
 
-// The operations, numbered 0 to 130 in list order: op::PushN, op::PopNto, ...
+// The operations, numbered 0 to 134 in list order: op::PushN, op::PopNto, ...
 namespace op {
 enum Opcode : int {
 #define VORN_OPCODE_ENUM(identifier, name) identifier,

@@ -372,15 +372,15 @@ void CodeGen::translate(const CodeList& list) {
 void CodeGen::translateInstruction(const AbstractInstr& instr) {
   fsr2Known_ = false;
   const int opcode = instr.opcode;
-  const bool untranslated = opcode > op::IBXorTest8 || opcode < 0 || opcode == op::None ||
+  const bool untranslated = opcode >= op::OpcodeCount || opcode < 0 || opcode == op::None ||
                             opcode == op::Deleted || opcode == op::LNot8xxx ||
-                            opcode == op::LNot16xxx;
+                            opcode == op::LNot16xxx || opcode == op::DiscardR;
   if (untranslated) {
     emitLine("; <not yet implemented> " + decimalText(opcode));
     return;
   }
   if (translateFrame(instr) || translateDataMovement(instr) || translateArithmetic(instr) ||
-      translateBranch(instr))
+      translateBranch(instr) || translateBitOperation(instr))
     return;
   emitLine("; <not yet implemented> " + decimalText(opcode));
 }

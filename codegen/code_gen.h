@@ -113,6 +113,7 @@ class CodeGen {
   bool translateDataMovement(const AbstractInstr& instr);
   bool translateArithmetic(const AbstractInstr& instr);
   bool translateBranch(const AbstractInstr& instr);
+  bool translateBitOperation(const AbstractInstr& instr);
   void enterFunction(const AbstractInstr& instr);
   void exitFunction(const AbstractInstr& instr);
   void reportUnbalancedStack(const char* where);  // "entry" or "exit"

@@ -31,7 +31,8 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
       {102, "CompareN"},     {103, "LshiftNU"},       {104, "RshiftNU"},
       {105, "RshiftN"},      {106, "LShiftN8U"},      {107, "RShiftN8U"},
       {108, "RShiftN8"},     {120, "AddCst16PtrIndirect"}, {126, "MovCstNTOPtrIndirect"},
-      {128, "IBIorTest8"},   {130, "DiscardR"},
+      {128, "IBIorTest8"},   {130, "DiscardR"},       {131, "SetBit8"},
+      {132, "ClearBit8"},    {133, "GotoLabelIfBitSet"}, {134, "GotoLabelIfBitClear"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.number);
@@ -43,8 +44,8 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
     ASSERT_NE(opcodeName(n), nullptr) << n;
     names.insert(opcodeName(n));
   }
-  EXPECT_EQ(names.size(), 131u) << "every printed name is different";
-  EXPECT_EQ(opcodeName(131), nullptr);
+  EXPECT_EQ(names.size(), 135u) << "every printed name is different";
+  EXPECT_EQ(opcodeName(135), nullptr);
   EXPECT_EQ(opcodeName(-1), nullptr);
 }
 
@@ -140,7 +141,7 @@ TEST(AbstractInstr, Queries) {
 TEST(AbstractInstr, Dump) {
   Centity x = variable("x", entityGlobal, -1, kindLong);
   Centity a = variable("a", entityParameter, 3, kindInt);
-  AbstractInstr bad = AbstractInstr::makeText(131, "");
+  AbstractInstr bad = AbstractInstr::makeText(op::OpcodeCount, "");
   AbstractInstr badWithValue = AbstractInstr::makeSized(1, 200, 0, 3);
   AbstractInstr immediate = AbstractInstr::makeSized(1, op::BAndN, 0);
   immediate.setImmediate(15);
