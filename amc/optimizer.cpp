@@ -184,6 +184,46 @@ bool constantIfCondition(const Window& w) {
   return constant(*w.a, v) && (contains(w.c->text, "_else") || contains(w.c->text, "_endif"));
 }
 
+// A test of one bit jumps on the bit alone when W and Z, which the test sets, are not
+// read where control goes on: after the jump and at its target, the next instruction
+// past labels and the like is one that sets them before any use (or leaves the function, whose value
+// a return statement has already put in R). Any other, the test stays.
+constexpr int32_t kIgnoresTestResult[] = {
+    op::PushN,     op::PushAddr,  op::MovN,       op::Mov8toR,      op::Mov8toRL,     op::MovNtoR,
+    op::MovToP,    op::MovAddrToP, op::MovConst16toR, op::MovCstNTOPtrIndirect, op::TestN,
+    op::IBAndTest8, op::IBIorTest8, op::IBXorTest8, op::IncN,       op::DecN,         op::SetBit8,
+    op::ClearBit8, op::GotoLabelIfBitSet, op::GotoLabelIfBitClear,  op::GotoLabel,    op::Return0,
+    op::ExitFunction, op::CallFunction, op::PushPtrIndirectN,
+};
+// Looked through: they write no code that reads W or Z (CleanStack at most pops, which
+// sets Z itself).
+constexpr int32_t kPassesTestResultOn[] = {
+    op::PutLabel, op::CleanStack, op::PushBreakLabel, op::PopBreakLabel, op::PushContinueLabel,
+    op::PopContinueLabel,
+};
+bool passesOn(const AbstractInstr& in) {
+  if (!in.isLive()) return true;
+  for (int32_t opcode : kPassesTestResultOn)
+    if (in.is(opcode)) return true;
+  return false;
+}
+bool ignoresTestResult(CodeList& list, Position p) {
+  while (p != list.end() && passesOn(*p)) ++p;
+  if (p == list.end()) return false;
+  for (int32_t opcode : kIgnoresTestResult)
+    if (p->is(opcode)) return true;
+  return false;
+}
+bool singleBitJump(const Window& w) {
+  const int32_t mask = w.a->value & 0xFF;
+  if (mask == 0 || (mask & (mask - 1)) != 0) return false;
+  const Centity& e = w.a->operand1;
+  if (e != 0 && !e->isGlobal() && !e->isOnStack()) return false;
+  Position target = w.list.begin();
+  if (!findForward(w.list, target, op::PutLabel, w.c->text)) return false;
+  return ignoresTestResult(w.list, std::next(w.c)) && ignoresTestResult(w.list, std::next(target));
+}
+
 // ---------------------------------------------------------------------------------------
 // Rewrites
 
@@ -382,6 +422,15 @@ bool dropDeadLoop(Window& w) {
   markRange(w.list, w.c, label);
   return true;
 }
+// K of the jump: 0 jumps when the masked byte is zero, that is when the bit is clear.
+bool bitJump(Window& w) {
+  int32_t bit = 0;
+  while ((w.a->value & (1 << bit)) == 0) ++bit;  // the mask has one bit of its low byte
+  w.c->opcode = w.c->value == 0 ? op::GotoLabelIfBitClear : op::GotoLabelIfBitSet;
+  w.c->operand1 = w.a->operand1;
+  w.c->value = bit;
+  return true;
+}
 bool switchByteToW(Window& w) { w.a->opcode = op::Mov8toR; mark(w.c); return true; }
 bool popByteToW(Window& w) { w.a->opcode = op::Pop8R; mark(w.c); return true; }
 
@@ -519,6 +568,7 @@ constexpr Rule<3> kTripletRules[] = {
   {25, {{TestN},                {CleanStack},           {GotoLabelIf}},         whileNever,          dropDeadLoop,         kNone,   S::Stay,   "while (0) never runs its body"},
   {26, {{Mov8toRL},             {CleanStack},           {Mov8RLtoR}},           nullptr,             switchByteToW,        kNone,   S::Stay,   "the byte goes to W; CleanStack leaves W"},
   {27, {{Pop8RL},               {CleanStack},           {Mov8RLtoR}},           nullptr,             popByteToW,           kNone,   S::Stay,   "the byte goes to W; CleanStack leaves W"},
+  {28, {{op::IBAndTest8},       {CleanStack},           {GotoLabelIf}},         singleBitJump,       bitJump,              kA,      S::ToB,    "a mask of one bit is zero exactly when that bit is clear"},
 };
 
 // #   a                        b                       c                       d                    condition            rewrite               erase         then      why it computes the same

@@ -214,6 +214,45 @@ TEST(Optimizer, ConstantConditions) {
   });
 }
 
+// Triplet 28: a test of one bit and its jump become the bit's own jump, on a global, a
+// frame byte and *P, when what follows the jump and its target ignore W and Z.
+TEST(Optimizer, SingleBitTests) {
+  Names n;
+  const Centity local = Centity::make("l", entityAuto, 3, Ctype::make(kindChar));
+  const Centity literal = Centity::make("#m_0", entityLiteral, -1, Ctype::make(kindChar));
+  const AbstractInstr clean = I(op::CleanStack), endif = L(op::PutLabel, "L_1_endif");
+  const AbstractInstr a = Two(op::MovN, 1, n.one, n.y), stored = I(op::PopNto, 1, n.y);
+  const AbstractInstr ret = I(op::ExitFunction, 0, {}, 0);
+  auto test = [](const Centity& e, int32_t mask) { return I(op::IBAndTest8, 1, e, mask); };
+  auto ifZ = L(op::GotoLabelIf, "L_1_endif", 0), ifNZ = L(op::GotoLabelIf, "L_1_endif", 1);
+  auto bit = [](int32_t opcode, const Centity& e, int32_t k) {
+    return AbstractInstr::makeFull(opcode, e, {}, k, "L_1_endif");
+  };
+  const AbstractInstr loop = L(op::PutLabel, "L_2_loop"), back = L(op::GotoLabelIf, "L_2_loop", 1);
+  checkPass(tripletPass, {
+    {"if (x & 4): over the body when clear", {test(n.x, 4), clean, ifZ, a, endif, ret},
+     {clean, bit(op::GotoLabelIfBitClear, n.x, 2), a, endif, ret}, 1},
+    {"if (!(l & 0x80)): when set",           {test(local, 0x80), clean, ifNZ, a, endif, ret},
+     {clean, bit(op::GotoLabelIfBitSet, local, 7), a, endif, ret}, 1},
+    {"a mask of -128 is bit 7",              {test(n.x, -128), clean, ifZ, a, endif, ret},
+     {clean, bit(op::GotoLabelIfBitClear, n.x, 7), a, endif, ret}, 1},
+    {"*p & 1",                               {test({}, 1), clean, ifZ, a, endif, ret},
+     {clean, bit(op::GotoLabelIfBitClear, {}, 0), a, endif, ret}, 1},
+    {"do a while (x & 2): a jump back",      {loop, a, test(n.x, 2), clean, back, ret},
+     {loop, a, clean, AbstractInstr::makeFull(op::GotoLabelIfBitSet, n.x, {}, 1, "L_2_loop"), ret}, 1},
+    {"two bits stay",                        {test(n.x, 6), clean, ifZ, a, endif, ret},
+     {test(n.x, 6), clean, ifZ, a, endif, ret}, 0},
+    {"W read after the jump",                {test(n.x, 4), clean, ifZ, stored, endif, ret},
+     {test(n.x, 4), clean, ifZ, stored, endif, ret}, 0},
+    {"W read at the target",                 {test(n.x, 4), clean, ifZ, a, endif, stored},
+     {test(n.x, 4), clean, ifZ, a, endif, stored}, 0},
+    {"a jump to no label in the list",       {test(n.x, 4), clean, ifZ, a},
+     {test(n.x, 4), clean, ifZ, a}, 0},
+    {"a literal's byte stays",               {test(literal, 4), clean, ifZ, a, endif, ret},
+     {test(literal, 4), clean, ifZ, a, endif, ret}, 0},
+  });
+}
+
 TEST(Optimizer, QuadrupletRules) {
   Names n;
   const AbstractInstr clean = I(op::CleanStack), jump = L(op::GotoLabelIf, "L_1_endif"), inverted = L(op::GotoLabelIf, "L_1_endif", 1);
