@@ -184,6 +184,8 @@ class Parser {
   bool parseDirectDeclarator(Declarator& result, bool abstract);
   // After "{": the members, up to and including "}".
   bool parseStructBody(uint32_t kind, const std::string& keyword, const std::string& tag, Ctype& result);
+  // After a member's declarator and ":": its width, and the bit-field added.
+  bool parseBitField(type& structure, const Declarator& d);
 
   int errorCount_ = 0;
   Scanner* scanner_ = nullptr;

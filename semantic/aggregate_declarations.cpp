@@ -7,6 +7,13 @@
 // are scoped as C scopes them: a body, or "struct s;" alone, in an inner scope declares
 // a new type there, which hides the outer tag until the scope ends. A member may be an
 // anonymous structure or union, whose members are found as the enclosing one's.
+//
+// A member with ": width" is a bit-field of an integer type (char, int, long, long32,
+// signed or unsigned, an enumeration, or a typedef of one; plain char and int are
+// signed), laid out by type::addMember: from bit 0 upward in units of its declared
+// type's size, so that unsigned char fields pack into single bytes as a special
+// register's bits do. A bit-field without a name is padding, and one of width 0 closes
+// the unit.
 #include <cstdint>
 #include <string>
 
@@ -19,6 +26,29 @@ namespace vorn {
 namespace {
 
 bool isAggregateType(const Ctype& t) { return t && (t->isStruct() || t->isUnion()); }
+
+// The faults of a bit-field's declaration, each with its message around the name.
+struct BitFieldFault {
+  const char* before;
+  const char* after;
+};
+constexpr BitFieldFault kInvalidType = {"Bit-field '", "' has invalid type."};
+constexpr BitFieldFault kNegativeWidth = {"Negative width in bit-field '", "'."};
+constexpr BitFieldFault kNamedZeroWidth = {"Zero width for bit-field '", "'."};
+constexpr BitFieldFault kWidthExceedsType = {"Width of bit-field '", "' exceeds its type."};
+
+std::string faultText(const BitFieldFault& fault, const std::string& name) {
+  return fault.before + (name.empty() ? std::string("<anonymous>") : name) + fault.after;
+}
+
+// The fault of a bit-field of this type, name and width, or nullptr.
+const BitFieldFault* bitFieldFault(const Ctype& t, const std::string& name, int32_t width) {
+  if (!t || !t->isInteger() || t->isEnumConstant()) return &kInvalidType;
+  if (width < 0) return &kNegativeWidth;
+  if (width == 0 && !name.empty()) return &kNamedZeroWidth;
+  if (width > t->sizeInBits()) return &kWidthExceedsType;
+  return nullptr;
+}
 
 }  // namespace
 
@@ -102,8 +132,13 @@ bool Parser::parseStructBody(uint32_t kind, const std::string& keyword, const st
     if (withBody && s.peek() == ';' && isAggregateType(memberType) && memberType->tagName.empty())
       structure->addMember({0, memberType, ""});
     do {
-      Declarator d;
-      if (!parseDeclarator(memberType, d)) break;
+      Declarator d{memberType, "", -1};
+      s.skipBlanks();
+      if (s.peek() != ':' && !parseDeclarator(memberType, d)) break;
+      if (s.matchToken(":")) {
+        if (!parseBitField(*structure, d)) return false;
+        continue;
+      }
       if (isIncompleteAggregate(d.declaredType)) {
         reportError("Field '" + d.name + "' has incomplete type.");
         return false;
@@ -115,6 +150,21 @@ bool Parser::parseStructBody(uint32_t kind, const std::string& keyword, const st
       return false;
     }
   }
+}
+
+// After "name :" (or ":" alone): the width, then the bit-field added to the structure.
+bool Parser::parseBitField(type& structure, const Declarator& d) {
+  int32_t width = 0;
+  if (!parseConstantInteger(width)) return false;
+  if (const BitFieldFault* fault = bitFieldFault(d.declaredType, d.name, width)) {
+    reportError(faultText(*fault, d.name));
+    return false;
+  }
+  if (width == 0)
+    structure.closeBitFieldUnit();
+  else
+    structure.addMember({0, d.declaredType, d.name, 0, width});
+  return true;
 }
 
 bool Parser::parseEnum(Ctype& result) {

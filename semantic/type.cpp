@@ -102,6 +102,11 @@ int32_t clampToInt32(int64_t value) {
 
 int64_t memberBytes(const Member& m) { return m.memberType ? m.memberType->sizeInBytes() : 0; }
 
+// A bit-field placed in the unit of the member before it: it adds no byte to a structure.
+bool sharesUnit(const Member& m, const Member& before) {
+  return m.isBitField() && before.isBitField() && m.offset == before.offset;
+}
+
 void describeOne(const type& t, std::ostream& out);
 
 void describeParameters(const type& t, std::ostream& out) {
@@ -121,7 +126,9 @@ void describeMembers(const type& t, const char* keyword, std::ostream& out) {
   for (const Member& m : t.members) {
     out << "member " << m.memberName << " : ";
     describe(m.memberType, out);
-    out << " [offset = " << m.offset << "]\n";
+    out << " [offset = " << m.offset;
+    if (m.isBitField()) out << ", bit = " << m.bitOffset << ", width = " << m.bitWidth;
+    out << "]\n";
   }
   out << "}\n";
 }
@@ -188,8 +195,13 @@ int32_t type::sizeInBits() const {
       Visit visit(structsBeingSized, this);
       if (visit.again()) return 0;
       int64_t bytes = 0;
-      for (const Member& m : members)
-        bytes = isStruct() ? bytes + memberBytes(m) : std::max(bytes, memberBytes(m));
+      for (size_t k = 0; k < members.size(); ++k) {
+        const Member& m = members[k];
+        if (isUnion())
+          bytes = std::max(bytes, memberBytes(m));
+        else if (k == 0 || !sharesUnit(m, members[k - 1]))
+          bytes += memberBytes(m);
+      }
       return clampToInt32(8 * bytes);
     }
     default: {
@@ -249,11 +261,23 @@ const Member* type::findMember(const std::string& memberName) const {
 int32_t type::addMember(Member member) {
   int32_t before = sizeInBytes();
   member.offset = isStruct() ? before : 0;
+  member.bitOffset = 0;
+  if (member.isBitField() && isStruct() && !members.empty() && !bitFieldUnitClosed) {
+    const Member& last = members.back();
+    const int32_t end = last.bitOffset + last.bitWidth;
+    if (last.isBitField() && memberBytes(last) == memberBytes(member) &&
+        end + member.bitWidth <= 8 * memberBytes(member)) {
+      member.offset = last.offset;
+      member.bitOffset = end;
+    }
+  }
+  bitFieldUnitClosed = false;
   const Ctype& inner = member.memberType;
-  if (member.memberName.empty() && inner && (inner->isStruct() || inner->isUnion()))
+  if (member.memberName.empty() && !member.isBitField() && inner && (inner->isStruct() || inner->isUnion()))
     for (const std::vector<Member>* list : {&inner->members, &inner->anonymousMembers})
       for (const Member& m : *list)
-        if (!m.memberName.empty()) anonymousMembers.push_back({member.offset + m.offset, m.memberType, m.memberName});
+        if (!m.memberName.empty())
+          anonymousMembers.push_back({member.offset + m.offset, m.memberType, m.memberName, m.bitOffset, m.bitWidth});
   members.push_back(std::move(member));
   return before;
 }

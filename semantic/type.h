@@ -61,11 +61,16 @@ class Ctype : public CountedHandle<type, kXctypeSource> {
   static Ctype derive(uint32_t kind, const Ctype& subtype, int32_t dimension = 0);
 };
 
-// One member of a struct or union.
+// One member of a struct or union. A bit-field is a member with a width: it holds
+// bits bitOffset .. bitOffset + bitWidth - 1 (bit 0 the least significant) of the unit
+// at `offset`, an object of its declared type. A bit-field without a name is padding.
 struct Member {
-  int32_t offset = 0;  // bytes from the start of the structure
+  int32_t offset = 0;  // bytes from the start of the structure (a bit-field: its unit's)
   Ctype memberType;
   std::string memberName;
+  int32_t bitOffset = 0;  // a bit-field's lowest bit in its unit
+  int32_t bitWidth = 0;   // a bit-field's number of bits; 0 for any other member
+  bool isBitField() const { return bitWidth > 0; }
 };
 
 class type {
@@ -124,8 +129,13 @@ class type {
   // Places the member after the ones before it (a struct) or at 0 (a union), appends it
   // and returns the size in bytes the structure had before. A member without a name of
   // a struct or union type is an anonymous member: its members are found as members of
-  // this structure.
+  // this structure. A bit-field (bitWidth > 0) of a struct takes the next bits of the
+  // unit of the bit-field before it when they are enough, its declared type has the
+  // unit's size and no ":0" closed the unit; otherwise it starts a unit of its declared
+  // type at the next byte, at bit 0. In a union every bit-field is at bit 0 of byte 0.
   int32_t addMember(Member member);
+  // ":0": the next bit-field starts a new unit.
+  void closeBitFieldUnit() { bitFieldUnitClosed = true; }
   // Appends a parameter and returns the new number of parameters.
   int32_t addParameter(const Centity& parameter);
   // A new type with the same kind, const flag, dimension and (shared) subtype; a function
@@ -151,6 +161,7 @@ class type {
   std::vector<Member> anonymousMembers;
   std::string tagName;              // of a struct or union; may be empty
   bool isDefined = false;           // struct or union: its closing brace has been read
+  bool bitFieldUnitClosed = false;  // a ":0" since the last member was added
   int32_t refCount = 0;             // handles to this object
 };
 
