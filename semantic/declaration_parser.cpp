@@ -33,6 +33,69 @@ uint32_t unsignedKindOf(uint32_t kind) {
   return kind;
 }
 
+uint32_t signedKindOf(uint32_t kind) {
+  for (const UnsignedRow& row : kUnsignedKinds)
+    if (row.unsignedKind == kind) return row.kind;
+  return kind;
+}
+
+// The words of an integer type, which C lets stand in any order ("long unsigned int").
+enum IntegerWord { wordSigned, wordUnsigned, wordShort, wordLong, wordLong32, wordChar, wordInt, kIntegerWordCount };
+constexpr const char* kIntegerWordText[kIntegerWordCount] = {"signed", "unsigned", "short", "long",
+                                                             "long32", "char",     "int"};
+
+// Two words that no integer type has together; a word read later than its partner is
+// reported against it.
+struct WordConflict {
+  IntegerWord a, b;
+};
+constexpr WordConflict kWordConflicts[] = {
+    {wordSigned, wordUnsigned}, {wordShort, wordLong}, {wordShort, wordLong32}, {wordShort, wordChar},
+    {wordLong, wordLong32},     {wordLong, wordChar},  {wordLong32, wordChar},  {wordLong32, wordInt},
+    {wordChar, wordInt},
+};
+
+int matchIntegerWord(Scanner& s) {
+  for (int w = 0; w < kIntegerWordCount; ++w)
+    if (s.matchKeyword(kIntegerWordText[w])) return w;
+  return -1;
+}
+
+// The integer words of one type specifier, counted as they are read.
+struct IntegerWords {
+  int count[kIntegerWordCount] = {};
+
+  bool any() const {
+    for (int n : count)
+      if (n > 0) return true;
+    return false;
+  }
+  // Counts the word, or gives the message why it cannot join the words before it (and
+  // leaves it out).
+  Message add(int word) {
+    const int most = word == wordLong ? 2 : 1;
+    if (count[word] >= most)
+      return Message(word == wordLong ? std::string("'long long long' is too long.")
+                                      : std::string("Duplicate '") + kIntegerWordText[word] + "'.");
+    for (const WordConflict& c : kWordConflicts) {
+      const int other = c.a == word ? c.b : c.b == word ? c.a : -1;
+      if (other >= 0 && count[other] > 0)
+        return Message(std::string("Both '") + kIntegerWordText[other] + "' and '" + kIntegerWordText[word] +
+                       "' in one type.");
+    }
+    ++count[word];
+    return Message();
+  }
+  // The kind the words give: short is long's 16 bits, a lone signedness int.
+  uint32_t kind() const {
+    uint32_t k = kindInt;
+    if (count[wordChar] > 0) k = kindChar;
+    if (count[wordShort] > 0 || count[wordLong] == 1) k = kindLong;
+    if (count[wordLong] == 2 || count[wordLong32] > 0) k = kindLong32;
+    return count[wordUnsigned] > 0 ? unsignedKindOf(k) : k;
+  }
+};
+
 bool isAggregate(const Ctype& t) { return t && (t->isStruct() || t->isUnion()); }
 
 // `chain` (a declarator's type whose innermost slot is still empty) around `inner`; a
@@ -127,8 +190,8 @@ bool typeWordAt(const Scanner& s, const SymbolTable& symbols, int k) {
   std::string word;
   for (k = afterBlanks(s, k); Scanner::isIdentifierCharacter(s.peekAt(k)); ++k) word += static_cast<char>(s.peekAt(k));
   if (word.empty() || !Scanner::isIdentifierStart(word[0])) return false;
-  static const char* const kTypeWords[] = {"char",     "int",   "long",   "long32", "void",
-                                           "unsigned", "const", "struct", "union",  "enum"};
+  static const char* const kTypeWords[] = {"char",  "int",    "long",   "long32", "short", "void",  "signed",
+                                           "unsigned", "const", "volatile", "struct", "union", "enum"};
   for (const char* typeWord : kTypeWords)
     if (word == typeWord) return true;
   return static_cast<bool>(symbols.lookupTypedef(word, 0));
@@ -139,6 +202,18 @@ bool typeWordAt(const Scanner& s, const SymbolTable& symbols, int k) {
 // ("(*)", "(*[2])", "(f)").
 bool functionSuffixFollows(const Scanner& s, const SymbolTable& symbols) {
   return s.peekAt(afterBlanks(s, 1)) == ')' || typeWordAt(s, symbols, 1);
+}
+
+// `t` with the qualifiers that stand after a type specifier ("int, const x").
+Ctype qualifiersAfter(Scanner& s, Ctype t) {
+  for (;;) {
+    if (s.matchKeyword("const"))
+      t = madeConst(t);
+    else if (s.matchKeyword("volatile"))
+      t = madeVolatile(t);
+    else
+      return t;
+  }
 }
 
 Ctype arraysAround(Ctype element, const std::vector<int32_t>& dimensions) {
@@ -165,61 +240,133 @@ bool Parser::expectSemicolon() {
 
 bool Parser::parseTypeSpecifier(Ctype& result) {
   Scanner& s = scanner();
-  bool isConst = s.matchKeyword("const");
-  const bool isUnsigned = s.matchKeyword("unsigned");
-  if (!isConst) isConst = s.matchKeyword("const");
-  auto keywordType = [&](uint32_t kind) {
-    result = Ctype::make(isUnsigned ? unsignedKindOf(kind) : kind, 0, isConst);
-    return true;
+  IntegerWords words;
+  bool isConst = false;
+  bool isVolatile = false;
+  const char* baseWord = nullptr;  // "void", "struct", "union", "enum" or a typedef name
+  std::string typedefName;
+  uint32_t baseKind = kindVoid;
+  Ctype base;
+  // "unsigned" and "signed" on a type that has no signedness are dropped with a warning
+  // when the second of the two is read.
+  auto extraSignedness = [&] {
+    if (words.count[wordUnsigned] > 0) reportWarning("Extra 'unsigned' qualifier ignored.");
+    if (words.count[wordSigned] > 0) reportWarning("Extra 'signed' qualifier ignored.");
   };
-  auto extraUnsigned = [&] {
-    if (isUnsigned) reportWarning("Extra 'unsigned' qualifier ignored.");
+  // Any other integer word cannot stand beside such a type.
+  auto conflictWithBase = [&](const char* word) {
+    reportError(std::string("Both '") + word + "' and '" + baseWord + "' in one type.");
   };
+  auto firstSizeWord = [&]() -> const char* {
+    for (int w = wordShort; w < kIntegerWordCount; ++w)
+      if (words.count[w] > 0) return kIntegerWordText[w];
+    return nullptr;
+  };
+  for (;;) {
+    if (s.matchKeyword("const")) {
+      isConst = true;
+      continue;
+    }
+    if (s.matchKeyword("volatile")) {
+      isVolatile = true;
+      continue;
+    }
+    const int word = matchIntegerWord(s);
+    if (word >= 0) {
+      if (baseWord == nullptr) {
+        if (Message m = words.add(word)) reportError(*m);
+      } else if (word == wordSigned || word == wordUnsigned) {
+        words.count[word] = 1;
+        reportWarning(std::string("Extra '") + kIntegerWordText[word] + "' qualifier ignored.");
+      } else {
+        conflictWithBase(kIntegerWordText[word]);
+      }
+      continue;
+    }
+    if (baseWord != nullptr) break;
+    const char* sizeWord = firstSizeWord();
+    auto otherBase = [&](const char* keyword) {
+      baseWord = keyword;
+      if (sizeWord != nullptr) {
+        conflictWithBase(sizeWord);
+      } else {
+        extraSignedness();
+      }
+    };
+    if (s.matchKeyword("void")) {
+      otherBase("void");
+      baseKind = kindVoid;
+      continue;
+    }
+    const bool isStruct = s.matchKeyword("struct");
+    if (isStruct || s.matchKeyword("union")) {
+      otherBase(isStruct ? "struct" : "union");
+      baseKind = isStruct ? kindStruct : kindUnion;
+      if (!parseStructOrUnion(baseKind, base)) return false;
+      continue;
+    }
+    if (s.matchKeyword("enum")) {
+      otherBase("enum");
+      baseKind = kindEnum;
+      if (!parseEnum(base)) return false;
+      continue;
+    }
+    // A typedef name, unless a word already makes the type an integer of its own.
+    if (sizeWord != nullptr) break;
+    s.skipBlanks();
+    const int start = s.mark();
+    Ctype named;
+    if (s.readIdentifier(typedefName)) named = symbols().lookupTypedef(typedefName, 0);
+    if (!named) {
+      s.rewind(start);
+      break;
+    }
+    baseWord = typedefName.c_str();
+    baseKind = kindUnused;
+    base = named;
+  }
 
-  if (s.matchKeyword("char")) return keywordType(kindChar);
-  if (s.matchKeyword("int")) return keywordType(kindInt);
-  if (s.matchKeyword("long")) {
-    const uint32_t kind = s.matchKeyword("long") ? kindLong32 : kindLong;
-    s.matchKeyword("int");
-    return keywordType(kind);
-  }
-  if (s.matchKeyword("long32")) return keywordType(kindLong32);
-  if (s.matchKeyword("void")) {
-    extraUnsigned();
-    result = Ctype::make(kindVoid, 0, isConst);
+  const bool isUnsigned = words.count[wordUnsigned] > 0;
+  const bool isSigned = words.count[wordSigned] > 0;
+  if (baseWord == nullptr) {
+    if (!words.any()) return false;
+    result = Ctype::make(words.kind(), 0, isConst);
+    result->isVolatile = isVolatile;
     return true;
   }
-  const bool isStruct = s.matchKeyword("struct");
-  if (isStruct || s.matchKeyword("union")) {
-    extraUnsigned();
-    if (!parseStructOrUnion(isStruct ? kindStruct : kindUnion, result)) return false;
-    if (result) result->isConst = isConst;
-    return true;
+  switch (baseKind) {
+    case kindVoid:
+      result = Ctype::make(kindVoid, 0, isConst);
+      result->isVolatile = isVolatile;
+      return true;
+    case kindStruct:
+    case kindUnion:
+    case kindEnum:
+      // The one shared structure or enumeration: volatile, once given, stays, so that
+      // no object of the type has its accesses merged.
+      result = base;
+      if (!result) return true;
+      result->isConst = isConst;
+      if (isVolatile) result->isVolatile = 1;
+      return true;
+    default:
+      break;
   }
-  if (s.matchKeyword("enum")) {
-    extraUnsigned();
-    if (!parseEnum(result)) return false;
-    result->isConst = isConst;
-    return true;
-  }
-
   // A typedef name.
-  s.skipBlanks();
-  const int start = s.mark();
-  std::string name;
-  Ctype named;
-  if (s.readIdentifier(name)) named = symbols().lookupTypedef(name, 0);
-  if (!named) {
-    s.rewind(start);
-    return false;
-  }
-  if ((!isConst && !isUnsigned) || isAggregate(named)) {
-    result = named;
+  if (isAggregate(base)) {
+    if (isVolatile) base->isVolatile = 1;
+    result = base;
     return true;
   }
-  result = named->clone();
+  if (!isConst && !isUnsigned && !isSigned && !isVolatile) {
+    result = base;
+    return true;
+  }
+  result = base->clone();
   result->isConst = isConst;
+  if (isVolatile) result->isVolatile = 1;
   if (isUnsigned) result->kind = unsignedKindOf(result->kind);
+  if (isSigned) result->kind = signedKindOf(result->kind);
   return true;
 }
 
@@ -245,9 +392,15 @@ bool Parser::parseDirectDeclarator(Declarator& result, bool abstract) {
     s.skipBlanks();
     if (!s.matchText("*")) break;
     if (!deeper()) return false;
-    const bool isConst = s.matchKeyword("const");
     type = Ctype::derive(kindPointer, type);
-    type->isConst = isConst;
+    for (;;) {
+      if (s.matchKeyword("const"))
+        type->isConst = 1;
+      else if (s.matchKeyword("volatile"))
+        type->isVolatile = 1;
+      else
+        break;
+    }
     found = true;
   }
 
@@ -325,7 +478,7 @@ Ctype Parser::parseParameterList() {
   Ctype function = Ctype::make(kindFunction);
   Ctype parameterType;
   while (parseTypeSpecifier(parameterType)) {
-    if (scanner().matchKeyword("const")) parameterType = madeConst(parameterType);
+    parameterType = qualifiersAfter(scanner(), parameterType);
     Declarator d;
     parseAbstractDeclarator(parameterType, d);
     function->addParameter(Centity::make(d.name, entityParameter, -1, adjustedParameter(d.declaredType)));
@@ -341,7 +494,7 @@ Ctype Parser::parseParameterList() {
 
 bool Parser::parseTypeName(Ctype& result) {
   if (!parseTypeSpecifier(result)) return false;
-  if (scanner().matchKeyword("const")) result = madeConst(result);
+  result = qualifiersAfter(scanner(), result);
   Declarator d;
   parseAbstractDeclarator(result, d);
   result = d.declaredType;
@@ -399,7 +552,7 @@ bool Parser::parseDeclaration(int declKind) {
 
   for (;;) {
     Ctype declared = base;
-    if (s.matchKeyword("const")) declared = madeConst(declared);
+    declared = qualifiersAfter(s, declared);
     Declarator d;
     if (!parseDeclarator(declared, d)) break;
 

@@ -135,6 +135,7 @@ void describeMembers(const type& t, const char* keyword, std::ostream& out) {
 
 void describeOne(const type& t, std::ostream& out) {
   if (t.isConst) out << "const ";
+  if (t.isVolatile) out << "volatile ";
   switch (t.kind) {
     case kindArray: out << "array[" << t.dimension << "] of "; return;
     case kindFunction: describeParameters(t, out); return;
@@ -292,6 +293,7 @@ int32_t type::addParameter(const Centity& parameter) {
 // another structure, where it would otherwise count as an empty one.
 Ctype type::clone() const {
   Ctype copy = Ctype::make(kind, dimension, isConst != 0);
+  copy->isVolatile = isVolatile;
   copy->subtype = subtype;
   if (isFunction())
     for (const Centity& parameter : parameters)
@@ -338,7 +340,7 @@ std::string type::spell(const std::string& declarator, const std::string& name) 
     case kindPointer:
       if (subtype && (subtype->isArray() || subtype->isFunction()))
         return vorn::spell(subtype, "(*" + declarator + name + ")", "");
-      return vorn::spell(subtype, "*" + name + declarator, "");
+      return vorn::spell(subtype, (isVolatile ? "* volatile " : "*") + name + declarator, "");
     case kindArray:
       return vorn::spell(subtype, declarator + name + "[" + std::to_string(dimension) + "]", "");
     case kindFunction:
@@ -355,7 +357,7 @@ std::string type::spell(const std::string& declarator, const std::string& name) 
     default: {
       const KindRow* row = rowOf(kind);
       if (row == nullptr || *row->declWord == '\0') return "";
-      return row->declWord + name + declarator;
+      return (isVolatile ? "volatile " : "") + (row->declWord + name) + declarator;
     }
   }
 }
@@ -390,6 +392,17 @@ Ctype madeConst(const Ctype& t) {
   if (!t || t->isStruct() || t->isUnion()) return t;
   Ctype copy = t->clone();
   copy->isConst = 1;
+  return copy;
+}
+
+Ctype madeVolatile(const Ctype& t) {
+  if (!t) return t;
+  if (t->isStruct() || t->isUnion()) {
+    t->isVolatile = 1;
+    return t;
+  }
+  Ctype copy = t->clone();
+  copy->isVolatile = 1;
   return copy;
 }
 

@@ -79,7 +79,8 @@ class type {
   virtual ~type();
   // C declaration text around `declarator` and `name`: spelling a pointer to int for the
   // label "formal" gives "int *formal", an array of 5 char named s gives "char s[5]".
-  // The const flag is not shown.
+  // The const flag is not shown; volatile is, before the word of a basic type and after
+  // the "*" of a pointer ("volatile char * volatile p").
   virtual std::string spell(const std::string& declarator, const std::string& name) const;
 
   type(const type&) = delete;
@@ -138,9 +139,9 @@ class type {
   void closeBitFieldUnit() { bitFieldUnitClosed = true; }
   // Appends a parameter and returns the new number of parameters.
   int32_t addParameter(const Centity& parameter);
-  // A new type with the same kind, const flag, dimension and (shared) subtype; a function
-  // gets a copy of each parameter entity. Members and tag are not copied, and the clone
-  // of a struct or union is left not defined (an incomplete type).
+  // A new type with the same kind, const and volatile flags, dimension and (shared)
+  // subtype; a function gets a copy of each parameter entity. Members and tag are not
+  // copied, and the clone of a struct or union is left not defined (an incomplete type).
   Ctype clone() const;
 
   bool sameAs(const Ctype& other) const;
@@ -151,6 +152,7 @@ class type {
 
   uint32_t kind;
   int isConst;
+  int isVolatile = 0;     // every access in the source is made, once and in order
   int32_t dimension;      // array: element count (0 = not given); enum constant: its
                           // value; enum: 1; otherwise 0
   Ctype subtype;          // pointee, element or return type; null for other kinds
@@ -178,5 +180,8 @@ bool isIncompleteAggregate(const Ctype& t);
 // type, whose later completion its holders must see; const changes nothing in this
 // dialect but the symbol-table dump.
 Ctype madeConst(const Ctype& t);
+// `t` made volatile: a copy with the volatile flag. A struct or union is the one shared
+// type and takes the flag itself, so that no object of it has its accesses merged.
+Ctype madeVolatile(const Ctype& t);
 
 }  // namespace vorn

@@ -294,7 +294,7 @@ TEST(ExpressionParser, ParenthesesAcrossLines) {
       {"y = (int\n) a;",            "[= y [CAST a]]",       ""},
       {"y = sizeof\n (int) + 1;",   "[= y [+ [SIZEOF 0] 1]]", ""},
       {"y = (int\n + a);",          "<none>",               ":2: error: Missing ')'.\n"},
-      {"y = (unsigned\n x) a;",     "<none>",               ":2: error: Expected a type name after '('.\n"},
+      {"y = (const\n x) a;",        "<none>",               ":2: error: Expected a type name after '('.\n"},
   };
   for (const Row& row : rows) {
     Parsing p(row.source);
