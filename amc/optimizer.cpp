@@ -193,7 +193,8 @@ constexpr int32_t kIgnoresTestResult[] = {
     op::MovToP,    op::MovAddrToP, op::MovConst16toR, op::MovCstNTOPtrIndirect, op::TestN,
     op::IBAndTest8, op::IBIorTest8, op::IBXorTest8, op::IncN,       op::DecN,         op::SetBit8,
     op::ClearBit8, op::GotoLabelIfBitSet, op::GotoLabelIfBitClear,  op::GotoLabel,    op::Return0,
-    op::ExitFunction, op::CallFunction, op::PushPtrIndirectN,
+    op::ExitFunction, op::CallFunction, op::PushPtrIndirectN, op::PopTestN, op::PopNto,
+    op::Inc8TOS,   op::Dec8TOS,
 };
 // Looked through: they write no code that reads W or Z (CleanStack at most pops, which
 // sets Z itself).
@@ -214,15 +215,18 @@ bool ignoresTestResult(CodeList& list, Position p) {
     if (p->is(opcode)) return true;
   return false;
 }
-bool singleBitJump(const Window& w) {
+// The test at a and its jump, right after it or past a CleanStack.
+bool singleBitJump(const Window& w, Position jump) {
   const int32_t mask = w.a->value & 0xFF;
   if (mask == 0 || (mask & (mask - 1)) != 0) return false;
   const Centity& e = w.a->operand1;
   if (e != 0 && !e->isGlobal() && !e->isOnStack()) return false;
   Position target = w.list.begin();
-  if (!findForward(w.list, target, op::PutLabel, w.c->text)) return false;
-  return ignoresTestResult(w.list, std::next(w.c)) && ignoresTestResult(w.list, std::next(target));
+  if (!findForward(w.list, target, op::PutLabel, jump->text)) return false;
+  return ignoresTestResult(w.list, std::next(jump)) && ignoresTestResult(w.list, std::next(target));
 }
+bool singleBitJumpB(const Window& w) { return singleBitJump(w, w.b); }
+bool singleBitJumpC(const Window& w) { return singleBitJump(w, w.c); }
 
 // ---------------------------------------------------------------------------------------
 // Rewrites
@@ -423,14 +427,16 @@ bool dropDeadLoop(Window& w) {
   return true;
 }
 // K of the jump: 0 jumps when the masked byte is zero, that is when the bit is clear.
-bool bitJump(Window& w) {
+bool bitJump(Window& w, Position jump) {
   int32_t bit = 0;
   while ((w.a->value & (1 << bit)) == 0) ++bit;  // the mask has one bit of its low byte
-  w.c->opcode = w.c->value == 0 ? op::GotoLabelIfBitClear : op::GotoLabelIfBitSet;
-  w.c->operand1 = w.a->operand1;
-  w.c->value = bit;
+  jump->opcode = jump->value == 0 ? op::GotoLabelIfBitClear : op::GotoLabelIfBitSet;
+  jump->operand1 = w.a->operand1;
+  jump->value = bit;
   return true;
 }
+bool bitJumpB(Window& w) { return bitJump(w, w.b); }
+bool bitJumpC(Window& w) { return bitJump(w, w.c); }
 bool switchByteToW(Window& w) { w.a->opcode = op::Mov8toR; mark(w.c); return true; }
 bool popByteToW(Window& w) { w.a->opcode = op::Pop8R; mark(w.c); return true; }
 
@@ -535,6 +541,7 @@ constexpr Rule<2> kPairRules[] = {
   {42, {{PushAddr},             {PopNR, 2}},            nullptr,             aMovAddrToR,          kB,      S::Stay,   "the address loaded into R directly"},
   {43, {{IndirectPopNR},        {PushNR}},              sameNab,             aIndirectN,           kB,      S::Stay,   "loading into R to push it is pushing the pointee"},
   {44, {{PushPtrIndirectN, 1},  {Pop8R}},               nullptr,             aPtrIndirectToR,      kB,      S::Stay,   "the pointee byte loaded into W directly"},
+  {45, {{op::IBAndTest8},       {GotoLabelIf}},         singleBitJumpB,      bitJumpB,             kA,      S::ToB,    "a mask of one bit is zero exactly when that bit is clear"},
 };
 
 // #   a                        b                       c                       condition            rewrite               erase    then       why it computes the same
@@ -568,7 +575,7 @@ constexpr Rule<3> kTripletRules[] = {
   {25, {{TestN},                {CleanStack},           {GotoLabelIf}},         whileNever,          dropDeadLoop,         kNone,   S::Stay,   "while (0) never runs its body"},
   {26, {{Mov8toRL},             {CleanStack},           {Mov8RLtoR}},           nullptr,             switchByteToW,        kNone,   S::Stay,   "the byte goes to W; CleanStack leaves W"},
   {27, {{Pop8RL},               {CleanStack},           {Mov8RLtoR}},           nullptr,             popByteToW,           kNone,   S::Stay,   "the byte goes to W; CleanStack leaves W"},
-  {28, {{op::IBAndTest8},       {CleanStack},           {GotoLabelIf}},         singleBitJump,       bitJump,              kA,      S::ToB,    "a mask of one bit is zero exactly when that bit is clear"},
+  {28, {{op::IBAndTest8},       {CleanStack},           {GotoLabelIf}},         singleBitJumpC,      bitJumpC,             kA,      S::ToB,    "a mask of one bit is zero exactly when that bit is clear"},
 };
 
 // #   a                        b                       c                       d                    condition            rewrite               erase         then      why it computes the same

@@ -61,7 +61,7 @@ void pointFsr2AtP(CodeGen& g, long offset) {
 // The register and the access bit that reach byte `offset` of the object (of *P when e
 // is null), after the bank selection or the W load they need.
 CodeGen::Banked byteOperand(CodeGen& g, const Centity& e, long offset, bool writes) {
-  if (isGlobal(e)) {
+  if (hasSymbol(e)) {
     return g.bankedSymbol(e, offset);
   }
   if (isStack(e)) {

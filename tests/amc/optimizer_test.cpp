@@ -214,14 +214,14 @@ TEST(Optimizer, ConstantConditions) {
   });
 }
 
-// Triplet 28: a test of one bit and its jump become the bit's own jump, on a global, a
-// frame byte and *P, when what follows the jump and its target ignore W and Z.
+// Triplet 28 and pair 45: a test of one bit and its jump become the bit's own jump, on a
+// global, a frame byte and *P, when what follows the jump and its target ignore W and Z.
 TEST(Optimizer, SingleBitTests) {
   Names n;
   const Centity local = Centity::make("l", entityAuto, 3, Ctype::make(kindChar));
   const Centity literal = Centity::make("#m_0", entityLiteral, -1, Ctype::make(kindChar));
   const AbstractInstr clean = I(op::CleanStack), endif = L(op::PutLabel, "L_1_endif");
-  const AbstractInstr a = Two(op::MovN, 1, n.one, n.y), stored = I(op::PopNto, 1, n.y);
+  const AbstractInstr a = Two(op::MovN, 1, n.one, n.y), stored = I(op::PushNR, 1);
   const AbstractInstr ret = I(op::ExitFunction, 0, {}, 0);
   auto test = [](const Centity& e, int32_t mask) { return I(op::IBAndTest8, 1, e, mask); };
   auto ifZ = L(op::GotoLabelIf, "L_1_endif", 0), ifNZ = L(op::GotoLabelIf, "L_1_endif", 1);
@@ -250,6 +250,22 @@ TEST(Optimizer, SingleBitTests) {
      {test(n.x, 4), clean, ifZ, a}, 0},
     {"a literal's byte stays",               {test(literal, 4), clean, ifZ, a, endif, ret},
      {test(literal, 4), clean, ifZ, a, endif, ret}, 0},
+  });
+}
+
+TEST(Optimizer, SingleBitTestsOfAndOr) {
+  Names n;
+  // (x & 1) && (x & 4) as a value: a 0 pushed, incremented when both bits are set.
+  const AbstractInstr push0 = I(op::PushN, 1), inc = I(op::Inc8TOS), label = L(op::PutLabel, "L_2");
+  const AbstractInstr popTest = I(op::PopTestN, 1);
+  auto test = [&](int32_t mask) { return I(op::IBAndTest8, 1, n.x, mask); };
+  auto jump = L(op::GotoLabelIf, "L_2", 0);
+  auto bit = [&](int32_t k) { return AbstractInstr::makeFull(op::GotoLabelIfBitClear, n.x, {}, k, "L_2"); };
+  checkPass(pairPass, {
+    {"both tests",         {push0, test(1), jump, test(4), jump, inc, label, popTest},
+     {push0, bit(0), bit(2), inc, label, popTest}, 2},
+    {"R pushed at the target", {test(1), jump, inc, label, I(op::PushNR, 1)},
+     {test(1), jump, inc, label, I(op::PushNR, 1)}, 0},
   });
 }
 
