@@ -59,3 +59,20 @@ install(TARGETS vorn RUNTIME DESTINATION bin)
 install(FILES ${VORN_ROOT}/lib/rtl.slb ${VORN_ROOT}/lib/vorn.prolog DESTINATION lib)
 install(DIRECTORY ${VORN_ROOT}/lkr/ DESTINATION lkr)
 install(DIRECTORY ${VORN_ROOT}/include/ DESTINATION include)
+
+# lib/config: gpasm's configuration settings of each PIC18, for #pragma config.
+find_program(VORN_GPASM gpasm)
+if(VORN_GPASM)
+  add_custom_command(
+    OUTPUT ${VORN_ROOT}/lib/config/devices.txt
+    COMMAND ${CMAKE_COMMAND} -DGPASM=${VORN_GPASM} -DOUT=${VORN_ROOT}/lib/config
+            -P ${CMAKE_SOURCE_DIR}/cmake/config_tables.cmake
+    DEPENDS ${CMAKE_SOURCE_DIR}/cmake/config_tables.cmake
+    COMMENT "Writing the configuration tables"
+    VERBATIM)
+  add_custom_target(vorn_config_tables ALL DEPENDS ${VORN_ROOT}/lib/config/devices.txt)
+  add_dependencies(vorn vorn_config_tables)
+  install(DIRECTORY ${VORN_ROOT}/lib/config DESTINATION lib)
+else()
+  message(WARNING "gpasm not found: no configuration tables, #pragma config goes unchecked")
+endif()
