@@ -104,14 +104,14 @@ int CompilerDriver::compilePreprocessed(std::istream& source, std::ostream& libr
   int errors = parser.parseTranslationUnit(scanner);
   writeGlobalVariables();
 
-  std::vector<std::string> configNames, idlocNames;
-  for (char n = '1'; n <= '7'; ++n) {
-    configNames.push_back(std::string("_CONFIG") + n + "L");
-    configNames.push_back(std::string("_CONFIG") + n + "H");
-  }
+  std::vector<std::string> idlocNames;
   for (char n = '0'; n <= '7'; ++n) idlocNames.push_back(std::string("_IDLOC") + n);
-  writePragmaModule(";<+__config>", "\t__CONFIG ", configNames);
-  writePragmaModule(";<+__idlocs>", "\t__IDLOCS ", idlocNames);
+  // The two forms of configuration never meet here: a program mixing them has an error.
+  if (configSettings)
+    writeModule(";<+__config>", configSettings->lines());
+  else
+    writePragmaModule(";<+__config>", "__CONFIG ", configWordPragmaNames());
+  writePragmaModule(";<+__idlocs>", "__IDLOCS ", idlocNames);
 
   codeGen->emitLine("\tEND\n");
   return errors;
@@ -122,6 +122,7 @@ void CompilerDriver::resetCompileState() {
   codeList.reset();
   symbolTable.clear();
   pragmas.clear();
+  configSettings.reset();
   labelCounter = literalCounter = 0;
   currentFunctionName_.clear();
   scanner = Scanner();
@@ -143,14 +144,19 @@ void CompilerDriver::writeGlobalVariables() {
 // order of the names; nothing at all when none was given.
 void CompilerDriver::writePragmaModule(const std::string& header, const std::string& directive,
                                        const std::vector<std::string>& names) {
-  bool any = false;
-  for (const std::string& name : names) any = any || pragmas.count(name) != 0;
-  if (!any) return;
-  codeGen->emitLine(header);
+  std::vector<std::string> lines;
   for (const std::string& name : names) {
     auto entry = pragmas.find(name);
-    if (entry != pragmas.end()) codeGen->emitLine(directive + name + ", " + entry->second);
+    if (entry != pragmas.end()) lines.push_back(directive + name + ", " + entry->second);
   }
+  writeModule(header, lines);
+}
+
+// A module of the lines, each indented by a tab; nothing at all when there is none.
+void CompilerDriver::writeModule(const std::string& header, const std::vector<std::string>& lines) {
+  if (lines.empty()) return;
+  codeGen->emitLine(header);
+  for (const std::string& line : lines) codeGen->emitLine("\t" + line);
   codeGen->emitLine(";<->");
 }
 

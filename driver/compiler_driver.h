@@ -11,6 +11,7 @@
 #include "amc/code_list.h"
 #include "asmdriver/jump_optimizer.h"
 #include "codegen/code_gen.h"
+#include "driver/config_settings.h"
 #include "driver/message.h"
 #include "frontend/parser.h"
 #include "frontend/scanner.h"
@@ -57,6 +58,11 @@ class CompilerDriver {
   std::string escapedModuleName() const;
   std::string newLiteralName();
   std::string pragmaValue(const std::string& name) const;
+  // The reader's pragmas (driver/pragma_filing.cpp): a pragma is filed by name, the last
+  // value winning; the settings of #pragma config are checked at once, each error
+  // reported at the pragma's line.
+  void filePragma(const std::string& name, const std::string& value);
+  void fileConfigPragma(const std::string& settings);
 
   // The function the parser is in, for local label names.
   void setCurrentFunctionName(const std::string& name) { currentFunctionName_ = name; }
@@ -80,6 +86,8 @@ class CompilerDriver {
   std::ifstream intermediate;
   int labelCounter = 0;
   std::map<std::string, std::string> pragmas;
+  // The #pragma config settings, from the first such pragma of the compile run on.
+  std::optional<ConfigSettings> configSettings;
   std::vector<std::string> includePaths;
   int debugFlags = 0;
   std::string version = "0.5.3";
@@ -88,6 +96,7 @@ class CompilerDriver {
  private:
   void writePragmaModule(const std::string& header, const std::string& directive,
                          const std::vector<std::string>& names);
+  void writeModule(const std::string& header, const std::vector<std::string>& lines);
 
   std::string currentFunctionName_;
 };

@@ -124,8 +124,10 @@ bool SourceReader::readLineMarker() {
   return true;
 }
 
-// #pragma name value: stored in the driver's table, the last value of a name winning.
-// A pragma line counts as a line of the source; one without a value is dropped.
+// #pragma name value: filed with the driver by name, the last value of a name winning.
+// A pragma line counts as a line of the source; one without a value is dropped, except
+// #pragma config, whose settings are filed whole, however long (a setting cut short
+// would be another one), and whose errors are reported at its line.
 bool SourceReader::readPragma() {
   DirectiveText d{line_, 0};
   if (!d.match("#pragma")) return false;
@@ -133,9 +135,14 @@ bool SourceReader::readPragma() {
   std::string name, value;
   if (!d.readUpTo(isWhite, name)) return false;
   d.skipWhite();
+  if (name == "config") {
+    countLine();
+    owner().fileConfigPragma(line_.substr(d.at, line_.size() - 1 - d.at));
+    return true;
+  }
   if (!d.readUpTo(neverStops, value)) return false;
-  owner().pragmas[name] = value;
   countLine();
+  owner().filePragma(name, value);
   return true;
 }
 
