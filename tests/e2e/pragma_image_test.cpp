@@ -3,33 +3,14 @@
 // program still runs in gpsim under the configuration it chose.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <map>
 
+#include "tests/support/hex_image.h"
 #include "tests/support/testing.h"
 #include "tools/sim/simulator.h"
 
 namespace vorn {
 namespace {
-
-// The bytes of an Intel hex image by address (extended linear address records honoured).
-std::map<unsigned long, int> readHex(const std::string& text) {
-  std::map<unsigned long, int> bytes;
-  unsigned long upper = 0;
-  size_t at = 0;
-  while ((at = text.find(':', at)) != std::string::npos) {
-    auto field = [&](size_t offset, size_t width) {
-      return std::strtoul(text.substr(at + offset, width).c_str(), nullptr, 16);
-    };
-    unsigned long count = field(1, 2), address = field(3, 4), type = field(7, 2);
-    if (type == 4) upper = field(9, 4) << 16;
-    if (type == 0)
-      for (unsigned long k = 0; k < count; ++k)
-        bytes[upper + address + k] = static_cast<int>(field(9 + 2 * k, 2));
-    ++at;
-  }
-  return bytes;
-}
 
 TEST(PragmaImage, ConfigurationAndIdLocationsReachTheHexFile) {
   ASSERT_TRUE(testing::onPath("gpasm") && testing::onPath("gpsim"));
@@ -55,7 +36,7 @@ TEST(PragmaImage, ConfigurationAndIdLocationsReachTheHexFile) {
   testing::Run assemble = testing::runVorn({"-a", "-p", "p18f452", "prog.asm"}, dir);
   ASSERT_EQ(assemble.status, 0) << assemble.err;
 
-  std::map<unsigned long, int> image = readHex(testing::readFile(dir + "/prog.hex"));
+  std::map<unsigned long, int> image = testing::readHex(testing::readFile(dir + "/prog.hex"));
   EXPECT_EQ(image[0x300003], 0x00);  // CONFIG2H
   EXPECT_EQ(image[0x300006], 0x81);  // CONFIG4L
   EXPECT_EQ(image[0x200000], 0x03);  // IDLOC0
