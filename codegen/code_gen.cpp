@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "amc/code_list.h"
+#include "codegen/delays.h"
 #include "codegen/function_context.h"
 #include "codegen/interrupt_context.h"
 #include "codegen/selection.h"
@@ -380,7 +381,7 @@ void CodeGen::translateInstruction(const AbstractInstr& instr) {
     return;
   }
   if (translateFrame(instr) || translateDataMovement(instr) || translateArithmetic(instr) ||
-      translateBranch(instr) || translateBitOperation(instr))
+      translateBranch(instr) || translateBitOperation(instr) || translateDelay(*this, instr))
     return;
   emitLine("; <not yet implemented> " + decimalText(opcode));
 }

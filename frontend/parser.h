@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,9 @@ class Parser {
   bool parseStatementOrBlock();
   bool parseStatement();
   bool parseSwitchBody();
+  // A delay built-in after its name (frontend/delay_arguments.cpp): its arguments up to
+  // and including ")", or null when they are broken (reported).
+  std::unique_ptr<DelayInstr> parseDelayArguments(const DelayBuiltin& builtin);
   // An identifier followed at once by ":"; the position is restored when not.
   bool isLabel(std::string& name);
   // Whether a label comes next (even one named like a typedef); nothing is consumed.

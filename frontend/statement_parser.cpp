@@ -181,6 +181,11 @@ bool Parser::parseStatement() {
     if (!s.matchToken("(") || !readStringLiteral(code) || !s.matchToken(")")) return false;
     return finishWithSemicolon(AsmInstr(code));
   }
+  for (const DelayBuiltin& builtin : kDelayBuiltins) {
+    if (!s.matchKeyword(builtin.keyword)) continue;
+    std::unique_ptr<DelayInstr> statement = parseDelayArguments(builtin);
+    return statement && finishWithSemicolon(std::move(*statement));
+  }
   if (s.matchKeyword("goto")) {
     std::string label;
     s.skipBlanks();

@@ -149,6 +149,33 @@ class ForInstr : public Instruction {
   std::string loopLabel, breakLabel, continueLabel;
 };
 
+// The delay built-ins, each a statement of its own: __delay(cycles), and the time delays
+// __vorn_delay_us(frequency, n) and __vorn_delay_ms(frequency, n) that <xc.h>'s
+// __delay_us(n) and __delay_ms(n) are, with _XTAL_FREQ passed as the frequency in Hz.
+struct DelayBuiltin {
+  const char* keyword;  // as the parser reads it
+  const char* shownAs;  // as messages name it
+  const char* unit;     // what its count counts
+  int64_t perSecond;    // units in a second; 0 when the count is of instruction cycles
+};
+extern const DelayBuiltin kDelayBuiltins[3];
+
+// A delay: its constant count of instruction cycles spent in place (DelayCycles). A time
+// is rounded up to whole cycles of 4 oscillator periods, so it is never shorter.
+class DelayInstr : public Instruction {
+ public:
+  // frequency is null for __delay and where _XTAL_FREQ stood undefined (frequencyUndefined).
+  DelayInstr(const DelayBuiltin& builtin, ExprPtr frequency, ExprPtr count, bool frequencyUndefined)
+      : builtin(builtin), frequency(std::move(frequency)), count(std::move(count)),
+        frequencyUndefined(frequencyUndefined) {}
+  Message check() override;
+  void generate() override;
+  const DelayBuiltin& builtin;
+  ExprPtr frequency, count;
+  bool frequencyUndefined;
+  uint32_t cycles = 0;  // set by check
+};
+
 class SwitchInstr : public Instruction {
  public:
   SwitchInstr(ExprPtr selector, CodeListPtr body, FunctionContext& context)
