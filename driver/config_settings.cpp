@@ -85,7 +85,8 @@ std::optional<std::string> ConfigSettings::take(const std::string& name, const s
   if (table_) {
     const std::string listing = " (gpasm -" + deviceName_ + " -s lists them).";
     entry.order = table_->findSetting(name);
-    if (entry.order < 0) return "Unknown configuration setting '" + name + "' of the " + deviceName_ + listing;
+    if (entry.order < 0)
+      return "Unknown configuration setting '" + name + "' of the " + deviceName_ + listing;
     const ConfigSetting& known = table_->settings[static_cast<std::size_t>(entry.order)];
     int option = ConfigTable::findOption(known, value);
     if (option < 0)
@@ -105,12 +106,15 @@ std::optional<std::string> ConfigSettings::take(const std::string& name, const s
 
 std::vector<std::string> ConfigSettings::lines() const {
   std::vector<Entry> written = entries_;
-  if (table_) {
-    int watchdog = table_->watchdog();
-    bool given = std::any_of(written.begin(), written.end(), [&](const Entry& e) { return e.order == watchdog; });
-    if (watchdog >= 0 && !given) written.push_back({watchdog, table_->settings[static_cast<std::size_t>(watchdog)].name, "OFF"});
+  int watchdog = table_ ? table_->watchdog() : -1;
+  if (watchdog >= 0) {
+    const ConfigSetting& setting = table_->settings[static_cast<std::size_t>(watchdog)];
+    auto given = [&](const Entry& e) { return e.order == watchdog; };
+    if (std::none_of(written.begin(), written.end(), given) && ConfigTable::findOption(setting, "OFF") >= 0)
+      written.push_back({watchdog, setting.name, "OFF"});
   }
-  std::stable_sort(written.begin(), written.end(), [](const Entry& a, const Entry& b) { return a.order < b.order; });
+  std::stable_sort(written.begin(), written.end(),
+                   [](const Entry& a, const Entry& b) { return a.order < b.order; });
   std::vector<std::string> result;
   for (const Entry& entry : written) result.push_back("CONFIG " + entry.name + "=" + entry.value);
   return result;

@@ -1,14 +1,16 @@
 // #pragma config settings reach the flashable image: a C file is compiled, linked with
 // the runtime and assembled by vorn -a for its device, and the configuration words are
 // read back from the .hex. Settings the program does not give keep the device's erased
-// value, except the watchdog, which is off unless the program sets it; a wrong setting
-// stops the compile with its C line.
+// value, except the watchdog, which is off unless the program sets it (gpsim's watchdog
+// resets a program that runs too long under it); a wrong setting stops the compile with
+// its C line.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <map>
 
 #include "tests/support/hex_image.h"
+#include "tests/support/program_run.h"
 #include "tests/support/testing.h"
 
 namespace vorn {
@@ -62,21 +64,54 @@ std::string configImage(const std::map<unsigned long, int>& image) {
 }
 
 TEST(ConfigSettingsImage, SettingsReachTheConfigurationWordsOfEachDevice) {
-  ASSERT_TRUE(testing::onPath("gpasm") && testing::onPath("cpp"));
+  ASSERT_TRUE(testing::programToolsPresent());
   for (const ImageCase& c : kCases) {
     SCOPED_TRACE(std::string(c.device) + ": " + c.source);
     std::string dir = testing::makeScratchDir("config-image");
     testing::writeFile(dir + "/prog.c", std::string(c.source) + "void main(void) {}\n");
-    testing::Run compile = testing::runVorn({"-p", c.device, "prog.c"}, dir);
-    if (compile.status != 0) {
-      EXPECT_EQ(compile.err, c.expected);
+    testing::ProgramSettings settings;
+    settings.device = c.device;
+    testing::ProgramRun program = testing::runProgram(dir, settings);
+    if (program.run.error.rfind("compile: ", 0) == 0) {
+      EXPECT_EQ(program.compileMessages, c.expected);
       continue;
     }
-    testing::Run link = testing::runVorn({"-p", c.device, "-o", "prog.asm", "prog.slb"}, dir);
-    ASSERT_EQ(link.status, 0) << link.err;
-    testing::Run assemble = testing::runVorn({"-a", "-p", c.device, "prog.asm"}, dir);
-    ASSERT_EQ(assemble.status, 0) << assemble.err;
+    // The image is what counts here; gpsim does not simulate every device (the p18f25k22).
+    for (const char* step : {"link: ", "assemble: "})
+      ASSERT_NE(program.run.error.rfind(step, 0), 0u) << program.run.error;
     EXPECT_EQ(configImage(testing::readHex(testing::readFile(dir + "/prog.hex"))), c.expected);
+  }
+}
+
+// main spins for about 16 million cycles before it sets the result: the watchdog of
+// the erased configuration resets a p18f452 after about 11.5 million.
+TEST(ConfigSettingsImage, TheWatchdogIsOffUnlessTheSettingsSetIt) {
+  ASSERT_TRUE(testing::programToolsPresent());
+  for (bool watchdogOn : {false, true}) {
+    SCOPED_TRACE(watchdogOn);
+    std::string dir = testing::makeScratchDir("config-watchdog");
+    testing::writeFile(dir + "/prog.c", std::string("#pragma config OSC = HS") + (watchdogOn ? ", WDT = ON" : "") +
+                                            "\n"
+                                            "unsigned char result;\n"
+                                            "void main(void)\n"
+                                            "{\n"
+                                            "    unsigned long i;\n"
+                                            "    unsigned char j;\n"
+                                            "    for (i = 0; i < 18000UL; i++)\n"
+                                            "        for (j = 0; j < 40; j++)\n"
+                                            "            ;\n"
+                                            "    result = 42;\n"
+                                            "}\n");
+    testing::ProgramSettings settings;
+    settings.cycleLimit = 30000000;
+    sim::Run run = testing::runProgram(dir, settings).run;
+    if (watchdogOn) {
+      EXPECT_NE(run.error.find("WDT_RESET"), std::string::npos) << run.error;
+      continue;
+    }
+    ASSERT_TRUE(run.ok()) << run.error;
+    EXPECT_EQ(run.value("C18_result"), 42u);
+    EXPECT_GT(run.cycles, 15000000u);
   }
 }
 
