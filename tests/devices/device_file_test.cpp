@@ -32,6 +32,8 @@ TBLPTRU          EQU  H'0FF8'
 ;----- PORTA Bits -----------------------------------------------------
 RA0              EQU  H'0000'
 RA6              EQU  H'0006'
+
+
 CLKO             EQU  H'0006'
 
 ;----- T1CON Bits -----------------------------------------------------
@@ -71,6 +73,10 @@ TEST(DeviceFile, BitsBelongToTheirSection) {
   EXPECT_EQ(d.bits[2].number, 6u);
   EXPECT_EQ(d.bits[4].registerName, "T1CON");
   EXPECT_EQ(d.bits[4].number, 4u);
+  // The groups between blank lines, counted in each section.
+  std::vector<unsigned> groups;
+  for (const Bit& b : d.bits) groups.push_back(b.group);
+  EXPECT_EQ(groups, (std::vector<unsigned>{0, 0, 1, 0, 0}));
 }
 
 TEST(DeviceFile, ConfigurationOptionsByWord) {

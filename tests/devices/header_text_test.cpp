@@ -26,8 +26,8 @@ TEST(HeaderText, DeclarationsMasksAndGuard) {
   m.dataBytes = 1536;
   const std::string text = headerText(demo(), m);
   EXPECT_TRUE(has(text, "#ifndef VORN_P18DEMO_H")) << text;
-  EXPECT_TRUE(has(text, "unsigned char PORTA@0xf80;"));
-  EXPECT_TRUE(has(text, "unsigned long TMR1@0xfce;  /* TMR1L, TMR1H */"));
+  EXPECT_TRUE(has(text, "volatile unsigned char PORTA@0xf80;"));
+  EXPECT_TRUE(has(text, "volatile unsigned long TMR1@0xfce;  /* TMR1L, TMR1H */"));
   EXPECT_TRUE(has(text, "#define RA0_MASK                0x01"));
   EXPECT_TRUE(has(text, "#define TMR0IF_MASK             0x04"));
   EXPECT_EQ(text.find("TMR0IF_MASK"), text.rfind("TMR0IF_MASK")) << "one definition";

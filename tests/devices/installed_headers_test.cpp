@@ -1,12 +1,15 @@
 // The installed device headers: every one compiles with vorn, a header costs a program
-// nothing it does not use, and it tells the compiler where its device's access bank ends.
+// nothing it does not use, it tells the compiler where its device's access bank ends,
+// and its named bits reach their registers.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/support/program_run.h"
@@ -37,18 +40,32 @@ std::vector<std::string> listedDevices() {
   return devices;
 }
 
+// Every header compiles, its registers and its unions of named bits, in a program that
+// uses some of each; one vorn per header, as many at a time as the host has cores.
 TEST(DeviceHeaders, EveryHeaderCompiles) {
   if (!testing::onPath("cpp")) GTEST_SKIP() << "needs cpp";
   const std::vector<std::string> devices = installedDevices();
   ASSERT_GE(devices.size(), 150u);
   EXPECT_EQ(devices, listedDevices()) << "a header for every device with a linker script";
   const std::string dir = testing::makeScratchDir("headers");
-  std::vector<std::string> failures;
-  for (const std::string& device : devices) {
-    testing::writeFile(dir + "/prog.c", "#include <" + device + ".h>\nvoid main(void) { PORTB = 0; }\n");
-    const testing::Run run = testing::runVorn({"-p", device, "prog.c"}, dir);
-    if (run.status != 0 || !run.err.empty()) failures.push_back(device + ": " + run.err);
-  }
+  std::vector<std::string> failures(devices.size());
+  std::atomic<std::size_t> next{0};
+  auto compileEach = [&] {
+    for (std::size_t k; (k = next++) < devices.size();) {
+      const std::string folder = dir + "/" + devices[k];
+      fs::create_directory(folder);
+      testing::writeFile(folder + "/prog.c", "#include <" + devices[k] +
+                                                 ".h>\nunsigned char seen;\n"
+                                                 "void main(void) {\n  PORTB = 0;\n  INTCONbits.TMR0IF = 0;\n"
+                                                 "  seen = STATUSbits.Z;\n}\n");
+      const testing::Run run = testing::runVorn({"-p", devices[k], "prog.c"}, folder);
+      if (run.status != 0 || !run.err.empty()) failures[k] = devices[k] + ": " + run.err;
+    }
+  };
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); ++t) threads.emplace_back(compileEach);
+  for (std::thread& t : threads) t.join();
+  failures.erase(std::remove(failures.begin(), failures.end(), ""), failures.end());
   EXPECT_TRUE(failures.empty()) << failures.size() << " headers fail, the first: " << failures.front();
 }
 

@@ -104,6 +104,8 @@ Device readIncludeFile(const std::string& name, const std::string& text) {
   device.name = name;
   enum class Section { None, Registers, Bits, Config } section = Section::None;
   std::string bitsOf;
+  unsigned group = 0;
+  bool groupOpen = false;  // a bit of the current group has been read
   std::vector<Register> listed;
   std::map<std::string, bool> seen;
   std::istringstream lines(text);
@@ -117,6 +119,8 @@ Device readIncludeFile(const std::string& name, const std::string& text) {
       } else if (endsWith(title, " Bits")) {
         section = Section::Bits;
         bitsOf = title.substr(0, title.size() - 5);
+        group = 0;
+        groupOpen = false;
       } else if (endsWith(title, " Options")) {
         section = Section::Config;
         device.configWords.push_back({"_" + title.substr(0, title.size() - 8), {}});
@@ -126,6 +130,10 @@ Device readIncludeFile(const std::string& name, const std::string& text) {
     // The RAM and configuration parts that follow the last section have a title of
     // their own ("RAM Definitions", "Configuration Bits") between lines of "=".
     if (line.rfind(";=====", 0) == 0) section = Section::None;
+    if (section == Section::Bits && groupOpen && trimmed(line).empty()) {
+      ++group;
+      groupOpen = false;
+    }
     Equate equate;
     if (section == Section::None || !readEquate(line, equate)) continue;
     switch (section) {
@@ -134,7 +142,10 @@ Device readIncludeFile(const std::string& name, const std::string& text) {
         seen[equate.name] = true;
         break;
       case Section::Bits:
-        if (equate.value < 8) device.bits.push_back({bitsOf, equate.name, static_cast<unsigned>(equate.value)});
+        if (equate.value < 8) {
+          device.bits.push_back({bitsOf, equate.name, static_cast<unsigned>(equate.value), group});
+          groupOpen = true;
+        }
         break;
       case Section::Config:
         device.configWords.back().options.push_back(

@@ -18,6 +18,7 @@ struct Bit {
   std::string registerName;  // the register of the "X Bits" section it is listed in
   std::string name;
   unsigned number = 0;       // 0..7
+  unsigned group = 0;        // which of the section's groups, separated by blank lines, from 0
 };
 
 struct ConfigOption {

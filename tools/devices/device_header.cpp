@@ -5,6 +5,9 @@
 #include <map>
 #include <set>
 #include <sstream>
+#include <vector>
+
+#include "tools/devices/bit_unions.h"
 
 namespace vorn::devices {
 
@@ -28,30 +31,80 @@ std::string guardName(const std::string& device) {
 
 void writeRegisters(std::ostream& out, const Device& device) {
   for (const Register& r : device.registers) {
-    const std::string type = r.size == 2 ? "unsigned long " : "unsigned char ";
+    const std::string type = r.size == 2 ? "volatile unsigned long " : "volatile unsigned char ";
     out << type << r.name << "@" << hex(r.address) << ";";
     if (r.size == 2) out << "  /* " << r.name << "L, " << r.name << "H */";
     out << "\n";
   }
 }
 
+struct Mask {
+  std::string section;  // the register whose "X Bits" section lists it
+  std::string macro;
+  unsigned value = 0;
+};
+
 // A bit name keeps its plain NAME_MASK when every register that lists it has it at the
 // same position; otherwise each register's is REGISTER_NAME_MASK.
-void writeBits(std::ostream& out, const Device& device) {
+std::vector<Mask> masks(const Device& device) {
   std::map<std::string, std::set<unsigned>> positions;
   for (const Bit& b : device.bits) positions[b.name].insert(b.number);
-  std::map<std::string, unsigned> written;  // macro name -> mask
-  std::string section;
+  std::set<std::string> written;
+  std::vector<Mask> masks;
   for (const Bit& b : device.bits) {
     const std::string macro = (positions[b.name].size() == 1 ? b.name : b.registerName + "_" + b.name) + "_MASK";
-    const unsigned mask = 1u << b.number;
-    if (written.count(macro) != 0) continue;  // listed again, or by an alias register
-    written[macro] = mask;
-    if (b.registerName != section) {
-      section = b.registerName;
+    if (!written.insert(macro).second) continue;  // listed again, or by an alias register
+    masks.push_back({b.registerName, macro, 1u << b.number});
+  }
+  return masks;
+}
+
+void writeBits(std::ostream& out, const std::vector<Mask>& masks) {
+  std::string section;
+  for (const Mask& m : masks) {
+    if (m.section != section) {
+      section = m.section;
       out << "/* " << section << " */\n";
     }
-    out << "#define " << padded(macro, 24) << hex(mask, 2) << "\n";
+    out << "#define " << padded(m.macro, 24) << hex(m.value, 2) << "\n";
+  }
+}
+
+void writeField(std::ostream& out, const std::string& name, unsigned width) {
+  out << "    unsigned char " << name << ":" << width << ";\n";
+}
+
+// Each register's union of structures of bit-fields, at the register's address; bits
+// a structure does not name are unnamed fields.
+void writeBitUnions(std::ostream& out, const std::vector<BitUnion>& unions) {
+  if (unions.empty()) return;
+  out << "/* The named bits of the registers: REGISTERbits.NAME is the bit the include file names\n"
+         "   (LATBbits.LATB0 = 1; if (INTCONbits.TMR0IF) ...). The names of one group of the file\n"
+         "   share a structure; NAME0, NAME1, ... at consecutive bits also make the field NAME of\n"
+         "   all of them (T0CONbits.T0PS = 5). */\n";
+  for (const BitUnion& u : unions) {
+    for (const LeftOutField& n : u.leftOut) {
+      const BitField& f = n.field;
+      out << "/* " << u.registerName << "bits has no field " << f.name << " for bit" << (f.width > 1 ? "s " : " ")
+          << f.first;
+      if (f.width > 1) out << "-" << f.first + f.width - 1;
+      out << ": the name is " << n.reason << " */\n";
+    }
+    if (u.structures.empty()) continue;
+    out << "typedef union {\n";
+    for (const BitStructure& s : u.structures) {
+      out << "  struct {\n";
+      unsigned next = 0;
+      for (const BitField& f : s) {
+        if (f.first > next) writeField(out, "", f.first - next);
+        writeField(out, f.name, f.width);
+        next = f.first + f.width;
+      }
+      out << "  };\n";
+    }
+    const std::string type = "__" + u.registerName + "bits_t";
+    out << "} " << type << ";\n"
+        << "volatile " << type << " " << u.registerName << "bits@" << hex(u.address) << ";\n\n";
   }
 }
 
@@ -95,8 +148,12 @@ std::string headerText(const Device& device, const Memory& memory) {
   }
   writeRegisters(out, device);
   out << "\n";
-  writeBits(out, device);
+  const std::vector<Mask> bitMasks = masks(device);
+  writeBits(out, bitMasks);
   out << "\n";
+  std::set<std::string> macros = {guard};
+  for (const Mask& m : bitMasks) macros.insert(m.macro);
+  writeBitUnions(out, bitUnions(device, macros));
   writeConfiguration(out, device);
   out << "\n#endif\n";
   return out.str();
