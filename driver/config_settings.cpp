@@ -58,12 +58,6 @@ std::string alternatives(const std::vector<std::string>& names) {
 ConfigSettings::ConfigSettings(std::string deviceName, std::optional<ConfigTable> table)
     : deviceName_(std::move(deviceName)), table_(std::move(table)) {}
 
-ConfigSettings::Entry* ConfigSettings::find(const std::string& name) {
-  for (Entry& entry : entries_)
-    if (upperCase(entry.name) == upperCase(name)) return &entry;
-  return nullptr;
-}
-
 std::vector<std::string> ConfigSettings::add(const std::string& text) {
   std::vector<std::string> errors;
   for (const std::string& piece : splitList(text + ",", ',')) {
@@ -95,17 +89,16 @@ std::optional<std::string> ConfigSettings::take(const std::string& name, const s
     entry.name = known.name;
     entry.value = known.options[static_cast<std::size_t>(option)];
   }
-  if (const Entry* earlier = find(entry.name)) {
-    if (upperCase(earlier->value) == upperCase(entry.value)) return std::nullopt;
-    return "Configuration setting " + entry.name + " = " + entry.value + " contradicts " + earlier->name +
-           " = " + earlier->value + " given before.";
-  }
-  entries_.push_back(entry);
-  return std::nullopt;
+  auto [place, added] = entries_.emplace(upperCase(entry.name), entry);
+  const Entry& earlier = place->second;
+  if (added || upperCase(earlier.value) == upperCase(entry.value)) return std::nullopt;
+  return "Configuration setting " + entry.name + " = " + entry.value + " contradicts " + earlier.name + " = " +
+         earlier.value + " given before.";
 }
 
 std::vector<std::string> ConfigSettings::lines() const {
-  std::vector<Entry> written = entries_;
+  std::vector<Entry> written;
+  for (const auto& named : entries_) written.push_back(named.second);
   int watchdog = table_ ? table_->watchdog() : -1;
   if (watchdog >= 0) {
     const ConfigSetting& setting = table_->settings[static_cast<std::size_t>(watchdog)];

@@ -6,6 +6,7 @@
 // only read for their form and passed on for gpasm to check.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -31,12 +32,11 @@ class ConfigSettings {
     int order;  // index in the table, or in the order given
     std::string name, value;
   };
-  Entry* find(const std::string& name);
   std::optional<std::string> take(const std::string& name, const std::string& value);
 
   std::string deviceName_;
   std::optional<ConfigTable> table_;
-  std::vector<Entry> entries_;
+  std::map<std::string, Entry> entries_;  // by the name in upper case
 };
 
 // The names of the word pragmas ("#pragma _CONFIG2H _WDT_OFF_2H") that reach the
