@@ -12,12 +12,14 @@
 // From the deepest loop down, each one runs as many rounds as fit into what is left
 // (none when not even one does), and what the last leaves, 0 to 2 cycles, is padding:
 // every count from 0 to 4294967295 comes out exact, in at most 37 words. What a loop
-// leaves is less than one round of the loop above it, which a loop below with at most
-// 256 rounds of its own always covers. The jumps are relative ($), so the code needs no
+// leaves is at most one round of the loop above it, which the loop below covers in at
+// most 256 rounds, but for one count: 771 is 256 rounds of W and then one more. The jumps are relative ($), so the code needs no
 // label and can stand anywhere. It changes W, the counters it uses and nothing else (no
 // flag: decfsz, movlw, movwf, bra and nop leave STATUS alone); an interrupt handler that
 // delays saves the R0 bytes its text names, as for any other code. After a loop W is 0.
 #include "codegen/delays.h"
+
+#include <algorithm>
 
 #include "amc/abstract_instr.h"
 #include "codegen/code_gen.h"
@@ -61,10 +63,11 @@ std::vector<std::string> delayLines(uint32_t cycles) {
   std::vector<std::string> lines;
   uint64_t rest = cycles;
   for (int level = kLevels - 1; level >= 0; --level) {
-    if (rest < loopCycles(level, 1)) continue;
-    const uint64_t rounds = (rest - loopExtra(level)) / roundCycles(level);
-    appendLoop(lines, level, rounds);
-    rest -= loopCycles(level, rounds);
+    while (rest >= loopCycles(level, 1)) {
+      const uint64_t rounds = std::min<uint64_t>(256, (rest - loopExtra(level)) / roundCycles(level));
+      appendLoop(lines, level, rounds);
+      rest -= loopCycles(level, rounds);
+    }
   }
   if (rest == 2) lines.push_back("bra $+2");
   if (rest == 1) lines.push_back("nop");
