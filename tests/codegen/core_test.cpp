@@ -254,8 +254,8 @@ TEST(CodeGenCore, FrameOperations) {
 TEST(CodeGenCore, EveryOperationButTheUnusedOnesHasATranslation) {
   Harness h;
   h.context.pushCaseLabel("L18_f_1_case");
-  for (int opcode = op::PutComment; opcode <= op::IBXorTest8; ++opcode) {
-    if (opcode == op::LNot8xxx || opcode == op::LNot16xxx) continue;
+  for (int opcode = op::PutComment; opcode <= op::GotoLabelIfBitClear; ++opcode) {
+    if (opcode == op::LNot8xxx || opcode == op::LNot16xxx || opcode == op::DiscardR) continue;
     SCOPED_TRACE(opcodeName(opcode));
     for (int n : {1, 2, 4}) {
       h.take();
