@@ -46,7 +46,9 @@ Message DelayInstr::check() {
     if (message) return message;
     return name + " takes a constant number of " + builtin.unit + ".";
   }
-  if (n < 0) return name + " takes no negative count (" + std::to_string(n) + ").";
+  if (n < 0)
+    return name + " takes a count from 0 up, not " + std::to_string(n) +
+           " (a constant above 2147483647 needs its suffix: 3000000000UL).";
   if (builtin.perSecond == 0) {
     cycles = static_cast<uint32_t>(n);
     return std::nullopt;
