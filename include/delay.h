@@ -8,11 +8,12 @@
        delay100ktcy(n)   n times 100,000
        delay1mtcy(n)     n times 1,000,000
 
-   n = 0 counts as 256 (delay10tcy(0) is 2,560 cycles), as the counter wraps. A call
-   takes exactly that many cycles from the instruction that pushes n to the one after
-   the call, its return and the removal of n included, when n is a constant or a
-   variable byte the call copies in one instruction (a global or static); one fewer when
-   W already held the constant, and what more computing n takes otherwise. An interrupt
+   n = 0 counts as 256 (delay10tcy(0) asks for 2,560 cycles), as the counter wraps. A
+   call takes exactly that many cycles from the first instruction that pushes n to the
+   one after the call, its return and the removal of n included, when the push takes
+   two cycles: a constant from 1 to 254, or a global or static byte (one movff). The
+   constants 0 and 255 (one clrf or setf), or a constant W already holds, are pushed in
+   one: a cycle fewer. An n computed takes what computing it takes on top. An interrupt
    taken meanwhile adds its handler's time. They change W and R0+0 .. R0+3.
    For a constant count, __delay(cycles) of <xc.h> (a built-in, any count up to
    4294967295) spends it in place, without a call. docs/delays.md has the details. */
