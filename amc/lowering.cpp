@@ -12,6 +12,7 @@
 // address and counts 2 bytes wherever a pushed value's size is taken.
 #include "amc/lowering.h"
 
+#include "amc/bit_fields.h"
 #include "amc/code_list.h"
 #include "driver/compiler_driver.h"
 #include "semantic/internal_check.h"
@@ -96,13 +97,16 @@ constexpr StackRow kStackOperations[] = {
     {opBitXor,   op::BXorN, op::BXorN},
 };
 
-class Lowering {
+class Lowering : private ExpressionWalk {
  public:
-  explicit Lowering(CodeList& list) : list_(list) {}
+  explicit Lowering(CodeList& list) : list_(list), bitFields_(list, *this) {}
 
   LowerResult lower(Expr& e, int mode);
 
  private:
+  LowerResult operand(Expr& e, int mode) override { return lower(e, mode); }
+  void addressInP(Expr& e) override { address(e); }
+  void pushTruth(Expr& e);
   LowerResult node(Expr& e, int mode);
   LowerResult address(Expr& target);
   LowerResult terminal(Expr& e, int mode);
@@ -138,6 +142,7 @@ class Lowering {
   }
 
   CodeList& list_;
+  BitFieldLowering bitFields_;
   // No operand of an enclosing node is on the stack: the walk is at the statement's
   // root, or in what the root discards.
   bool statementLevel_ = true;
@@ -203,6 +208,7 @@ LowerResult Lowering::address(Expr& target) { return node(target, ToR); }
 
 LowerResult Lowering::node(Expr& e, int mode) {
   if (e.isTerminal()) return terminal(e, mode);
+  if (e.op == opBitField) return bitFields_.read(e);
   if (e.op == opAssign) return assignment(e, mode);
   if (e.op == opConditional) return conditional(e, mode);
   if (e.isBinary()) return binary(e, mode);
@@ -235,6 +241,7 @@ void Lowering::cast(int32_t to, int32_t from, bool isSigned) {
 LowerResult Lowering::assignment(Expr& e, int mode) {
   Expr& target = *e.operands[0];
   Expr& value = *e.operands[1];
+  if (target.op == opBitField) return bitFields_.assign(e, mode);
   const int32_t n = valueSize(e);
   lower(value, ToStack);
   cast(n, valueSize(value), value.isSignedValue());
@@ -285,6 +292,8 @@ LowerResult Lowering::unary(Expr& e, int mode) {
     resultAddress(x, 0);
   } else if (isMember && isResultAddress(x)) {
     resultAddress(*x.operands[0], offset);  // the member's own address
+  } else if (e.op == opNot) {
+    pushTruth(x);
   } else {
     lower(x, ToStack);
     if (offset != 0) emit(op::AddCst8TOS16, 0, 0, offset);
@@ -293,7 +302,7 @@ LowerResult Lowering::unary(Expr& e, int mode) {
     case opArrow:
       if (!member(e).memberType->isArray()) emit(op::IndirectN, n);
       break;
-    case opNot: emit(op::LNotN, n); break;
+    case opNot: emit(op::LNotN, n); break;  // a bit-field's truth was pushed instead of its value
     case opBitNot: emit(op::BNotN, n); break;
     case opNegate: emit(op::NegN, n); break;
     case opDereference:
@@ -322,6 +331,7 @@ LowerResult Lowering::unary(Expr& e, int mode) {
 // after its address has been computed there.
 LowerResult Lowering::increment(Expr& e, int mode) {
   Expr& target = *e.operands[0];
+  if (target.op == opBitField) return bitFields_.modify(e, mode);
   const bool up = e.op == opPreIncrement || e.op == opPostIncrement;
   const bool prefix = e.op == opPreIncrement || e.op == opPreDecrement;
   const int32_t n = valueSize(e);
@@ -381,7 +391,7 @@ LowerResult Lowering::test(Expr& e) {
   const int32_t n = valueSize(x);
   int32_t c = 0;
   if (!x.isTerminal() || isArrayTerminal(x)) {
-    lower(x, ToStack);
+    pushTruth(x);
     emit(op::PopTestN, n);
   } else if (x.integerConstant(c)) {
     emit(op::TestN, n, 0, c);
@@ -500,7 +510,7 @@ LowerResult Lowering::logical(Expr& e) {
   emit(op::PushN, 1, 0, isAnd ? 0 : 1);
   for (int k = 0; k < 2; ++k) {
     Expr& operand = *e.operands[k];
-    lower(operand, ToStack);
+    pushTruth(operand);
     emit(op::PopTestN, valueSize(operand));
     emitText(op::GotoLabelIf, end, isAnd ? 0 : 1);
   }
@@ -574,6 +584,7 @@ LowerResult Lowering::additive(Expr& e) {
 LowerResult Lowering::compound(Expr& e, int mode) {
   Expr& target = *e.operands[0];
   Expr& right = *e.operands[1];
+  if (target.op == opBitField) return bitFields_.modify(e, mode);
   const int32_t n = valueSize(e);
   const int32_t scale = scaleOf(e.valueType) != 0 ? scaleOf(e.valueType) : 1;
   const bool u = e.valueType->isUnsigned();
@@ -628,6 +639,14 @@ LowerResult Lowering::compound(Expr& e, int mode) {
   return Done;
 }
 
+// A value only tested for zero, pushed: a bit-field's bits in place, unshifted.
+void Lowering::pushTruth(Expr& e) {
+  if (e.op == opBitField)
+    bitFields_.truth(e);
+  else
+    lower(e, ToStack);
+}
+
 // c ? a : b. Both values arrive where the caller asked; on the stack the code generator
 // must not count a's bytes on the path that enters at the else label.
 LowerResult Lowering::conditional(Expr& e, int mode) {
@@ -636,7 +655,7 @@ LowerResult Lowering::conditional(Expr& e, int mode) {
   Expr& elseValue = *e.operands[2];
   const std::string end = driver().newLocalLabel();
   const std::string otherwise = driver().newLocalLabel();
-  lower(condition, ToStack);
+  pushTruth(condition);
   emit(op::PopTestN, valueSize(condition));
   emitText(op::GotoLabelIf, otherwise, 0);
   lower(thenValue, mode);

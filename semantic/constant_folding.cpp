@@ -446,9 +446,11 @@ int64_t writtenValue(int32_t value, const Ctype& from) {
   return value;
 }
 
-std::optional<std::string> lostConstantWarning(int32_t value, const Ctype& from, const Ctype& to) {
+std::optional<std::string> lostConstantWarning(int32_t value, const Ctype& from, const Ctype& to,
+                                               int32_t fieldBits) {
   if (!from || !to || !from->isInteger() || !to->isInteger()) return std::nullopt;
   std::optional<Width> w = widthOf(to);
+  if (w && fieldBits > 0) w->bits = fieldBits;
   if (!w || w->bits >= 32) return std::nullopt;  // every 32-bit pattern survives
   const int64_t was = writtenValue(value, from);
   const int64_t lowest = -(int64_t{1} << (w->bits - 1));
@@ -461,7 +463,8 @@ std::optional<std::string> lostConstantWarning(int32_t value, const Ctype& from,
   };
   // A constant of the target's own type (70000L for a long) lost its value on the way in.
   const std::string source = name(from) == name(to) ? "" : "from '" + name(from) + "' ";
-  return "\tOverflow in conversion " + source + "to '" + name(to) + "' changes value from " + std::to_string(was) +
+  const std::string target = name(to) + (fieldBits > 0 ? ":" + std::to_string(fieldBits) : "");
+  return "\tOverflow in conversion " + source + "to '" + target + "' changes value from " + std::to_string(was) +
          " to " + std::to_string(reduce(was, *w)) + ".";
 }
 

@@ -33,7 +33,9 @@ int64_t writtenValue(int32_t value, const Ctype& from);
 // when it is converted to the integer type `to`: a value outside both the signed and
 // the unsigned range of `to`'s width, as GCC's -Woverflow sees it (-1 into an unsigned
 // type and 200 into a char keep their bits, 300 into either does not). Nothing when
-// the value survives or a type is no integer type.
-std::optional<std::string> lostConstantWarning(int32_t value, const Ctype& from, const Ctype& to);
+// the value survives or a type is no integer type. With `fieldBits` (1 and up), `to`
+// is the type of a bit-field of that many bits, written "unsigned char:3".
+std::optional<std::string> lostConstantWarning(int32_t value, const Ctype& from, const Ctype& to,
+                                               int32_t fieldBits = 0);
 
 }  // namespace vorn

@@ -12,7 +12,7 @@ constexpr const char* kOpNames[kExprOpCount] = {
     "U+",       "U-",    "U*",     "U&",  "CAST", "SIZEOF", "*", "/",    "%",     "+",      "-",
     "<<",       ">>",    "<",      "<=",  ">",   ">=",  "==",  "!=",    "&",     "^",      "|",
     "&&",       "||",    "?:",     "=",   "+=",  "-=",  "*=",  "/=",    "%=",    "&=",     "^=",
-    "|=",       "<<=",   ">>=",    ",",   "ZU*", "Keep", "Test", "Z->",
+    "|=",       "<<=",   ">>=",    ",",   "ZU*", "Keep", "Test", "Z->",   "BITS.",
 };
 
 bool inRange(int32_t op, int32_t first, int32_t last) { return op >= first && op <= last; }
@@ -90,6 +90,8 @@ ExprPtr Expr::clone() const {
   copy->valueType = valueType;
   copy->op = op;
   copy->member = member;
+  copy->bitOffset = bitOffset;
+  copy->bitWidth = bitWidth;
   for (const ExprPtr& operand : operands) copy->appendOperand(operand->clone());
   return copy;
 }
@@ -99,6 +101,8 @@ void Expr::assignFrom(Expr& other) {
   valueType = other.valueType;
   op = other.op;
   member = other.member;
+  bitOffset = other.bitOffset;
+  bitWidth = other.bitWidth;
   std::vector<ExprPtr> taken = std::move(other.operands);
   other.operands.clear();
   operands = std::move(taken);
@@ -127,7 +131,7 @@ int Expr::balanceOperands(ExprPtr& first, ExprPtr& second) {
   return 2;
 }
 
-bool Expr::isUnary() const { return inRange(op, opArrow, opSizeof) || inRange(op, opTargetDereference, opTargetArrow); }
+bool Expr::isUnary() const { return inRange(op, opArrow, opSizeof) || inRange(op, opTargetDereference, opBitField); }
 
 bool Expr::isBinary() const { return inRange(op, opMultiply, opLogicalOr) || inRange(op, opAssign, opComma); }
 
@@ -170,7 +174,8 @@ bool Expr::isLvalue() const {
     case opDereference:
       return !operands.empty() && operands[0]->valueType && operands[0]->valueType->isPointerLike();
     case opArrow:
-    case opDot: return true;
+    case opDot:
+    case opBitField: return true;
     default: return false;
   }
 }
@@ -191,7 +196,7 @@ std::string Expr::dumpTree(bool withTypes) const {
     return terminal->name;
   }
   std::string text = "[" + opName();
-  if (op == opDot || op == opArrow || op == opTargetArrow) text += member;
+  if (op == opDot || op == opArrow || op == opTargetArrow || op == opBitField) text += member;
   if (withTypes) text += "<" + (valueType ? spell(valueType, "", "") : std::string("?")) + ">";
   for (const ExprPtr& operand : operands) text += " " + operand->dumpTree(withTypes);
   return text + "]";

@@ -70,6 +70,7 @@ enum ExprOp : int32_t {
   opKeep,         // the value stays for the enclosing statement (return, switch)
   opTest,         // the operand decides a jump
   opTargetArrow,  // Z->: the member -> designates, as a target or an address
+  opBitField,     // the bits bitOffset.. (bitWidth of them) of the unit operand 0 designates
   kExprOpCount
 };
 
@@ -130,7 +131,9 @@ class Expr {
   Ctype valueType;
   std::vector<ExprPtr> operands;
   int32_t op = opTerminal;
-  std::string member;  // of ->, . and Z->
+  std::string member;  // of ->, . and Z->; a bit-field's name
+  int32_t bitOffset = 0;  // of a bit-field: its lowest bit in the unit
+  int32_t bitWidth = 0;   // of a bit-field: its number of bits
 };
 
 }  // namespace vorn

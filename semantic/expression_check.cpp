@@ -178,7 +178,7 @@ std::string conditionalMismatch(const Ctype& thenType, const Ctype& elseType) {
 // A member (of a member ...) of the structure a call returns: a value in R, not an object.
 bool memberOfCallResult(const Expr& e) {
   const Expr* x = &e;
-  while (x->op == opDot && !x->operands.empty()) x = x->operands[0].get();
+  while ((x->op == opDot || x->op == opBitField) && !x->operands.empty()) x = x->operands[0].get();
   return x != &e && x->isCall();
 }
 
@@ -253,10 +253,15 @@ Message typeNode(Expr& node) {
       result = L;
       return std::nullopt;
     case opAddressOf:
+      if (node.operands[0]->op == opBitField) return "Cannot take address of bit-field '" + node.operands[0]->member + "'.";
       result = Ctype::derive(kindPointer, L);
       return std::nullopt;
     case opSizeof:
+      if (node.operands[0]->op == opBitField) return "'sizeof' applied to bit-field '" + node.operands[0]->member + "'.";
       result = Ctype::make(kindUnsignedLong);
+      return std::nullopt;
+    case opBitField:
+      result = L;
       return std::nullopt;
     case opCast:
       return std::nullopt;  // the conversion's target, given when it was built
@@ -483,7 +488,8 @@ Message convertNode(Expr& node) {
       }
       return std::nullopt;
     case opAssign:
-      if (integer(node.operands[0]->valueType)) warnOfLostConstant(*node.operands[1], node.operands[0]->valueType);
+      if (integer(node.operands[0]->valueType))
+        warnOfLostConstant(*node.operands[1], node.operands[0]->valueType, node.operands[0]->bitWidth);
       castValueToTarget(node);
       return std::nullopt;
     case opMultiplyAssign:
@@ -497,6 +503,41 @@ Message convertNode(Expr& node) {
     default:
       return std::nullopt;
   }
+}
+
+// The member a typed "." or "->" names, or nullptr.
+const Member* namedMember(const Expr& node) {
+  const Ctype L = operandType(node, 0);
+  const Ctype structure = node.op == opDot ? L : node.op == opArrow ? subtypeOf(L) : Ctype();
+  return aggregate(structure) ? structure->findMember(node.member) : nullptr;
+}
+
+// A typed "." or "->" that names a bit-field becomes the unit the field is in (the
+// member access as it was, which reads and writes the whole unit) under a BITS node
+// with the field's place in it.
+void wrapBitField(Expr& node) {
+  const Member* m = namedMember(node);
+  if (!m || !m->isBitField()) return;
+  auto unit = std::make_unique<Expr>();
+  unit->assignFrom(node);
+  node.op = opBitField;
+  node.terminal = Centity();
+  node.bitOffset = m->bitOffset;
+  node.bitWidth = m->bitWidth;
+  node.appendOperand(std::move(unit));
+}
+
+// The typing of a tree; `isUnit`: the tree is the unit under a BITS node, already wrapped.
+Message typeTree(Expr& tree, bool isUnit) {
+  if (tree.isTerminal()) {
+    tree.valueType = tree.terminal ? tree.terminal->type : Ctype();
+    return std::nullopt;
+  }
+  for (ExprPtr& operand : tree.operands)
+    if (Message m = typeTree(*operand, tree.op == opBitField)) return m;
+  if (Message m = typeNode(tree)) return m;
+  if (!isUnit) wrapBitField(tree);
+  return std::nullopt;
 }
 
 void printTree(const Expr& root, int plainFlag, int typedFlag) {
@@ -522,15 +563,7 @@ Message checkExpression(Expr& root) {
   return std::nullopt;
 }
 
-Message computeTypes(Expr& tree) {
-  if (tree.isTerminal()) {
-    tree.valueType = tree.terminal ? tree.terminal->type : Ctype();
-    return std::nullopt;
-  }
-  for (ExprPtr& operand : tree.operands)
-    if (Message m = computeTypes(*operand)) return m;
-  return typeNode(tree);
-}
+Message computeTypes(Expr& tree) { return typeTree(tree, false); }
 
 Message checkVoidUse(Expr& tree, bool topLevel) {
   for (size_t k = 0; k < tree.operands.size(); ++k) {
@@ -564,10 +597,10 @@ Message checkLvalues(Expr& tree) {
   return std::nullopt;
 }
 
-void warnOfLostConstant(const Expr& value, const Ctype& to) {
+void warnOfLostConstant(const Expr& value, const Ctype& to, int32_t fieldBits) {
   int32_t constant = 0;
   if (!integer(to) || !value.integerConstant(constant)) return;
-  if (std::optional<std::string> warning = lostConstantWarning(constant, value.valueType, to))
+  if (std::optional<std::string> warning = lostConstantWarning(constant, value.valueType, to, fieldBits))
     driver().parser.report(*warning);
 }
 

@@ -21,7 +21,8 @@ Message checkLvalues(Expr& tree);
 // Implicit conversions made explicit; the arguments of calls checked.
 Message insertConversions(Expr& tree);
 // Reports the warning of an integer constant whose value is lost on its way into the
-// integer type `to` (char c = 300;); nothing for any other value.
-void warnOfLostConstant(const Expr& value, const Ctype& to);
+// integer type `to` (char c = 300;), or a bit-field of `to` of fieldBits bits; nothing
+// for any other value.
+void warnOfLostConstant(const Expr& value, const Ctype& to, int32_t fieldBits = 0);
 
 }  // namespace vorn

@@ -73,6 +73,7 @@ TEST(Expr, OperatorClassification) {
       {opArrow, true, false},           {opDot, true, false},
       {opTargetDereference, true, false}, {opKeep, true, false},
       {opTest, true, false},            {opTargetArrow, true, false},
+      {opBitField, true, false},
       {opConditional, false, false},    {opCall, false, false},
       {opSubscript, false, false},      {opTerminal, false, false},
       {opComma, false, true},   {opMultiply, false, true},
