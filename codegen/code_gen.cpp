@@ -9,6 +9,7 @@
 #include "codegen/selection.h"
 #include "driver/compiler_driver.h"
 #include "driver/helpers.h"
+#include "semantic/interrupt_vectors.h"
 
 namespace vorn {
 
@@ -431,8 +432,21 @@ void CodeGen::reportUnbalancedStack(const char* where) {
   emitInstruction("ERROR \"Please report this problem on the vorn issue tracker\"");
 }
 
+namespace {
+
+// The name of a function's module: its own, or for the handler that an interrupt
+// spelling gave a vector, the name the vector's goto in the prologue reaches (the
+// linker's roots take it as they take a function named so).
+std::string moduleNameOf(const Centity& function) {
+  const char* handler = handlerNameOf(function->interruptVector);
+  return handler ? handler : nameOf(function);
+}
+
+}  // namespace
+
 // The module of a function opens with its header, an optional origin and its label,
-// in that order, before any code of the body.
+// in that order, before any code of the body. A handler in the module of its vector
+// also has the label of its own name.
 void CodeGen::enterFunction(const AbstractInstr& instr) {
   const Centity& function = instr.operand1;
   if (inInterruptFunction()) finishInterruptFunction();
@@ -440,13 +454,15 @@ void CodeGen::enterFunction(const AbstractInstr& instr) {
   const bool unbalanced = stackDepth != 0;
   stackDepth = 0;
   if (!function.isNull()) {
+    const std::string module = moduleNameOf(function);
     emitLine("");
-    emitLine(";<+C18_" + nameOf(function) + "> " + function->declarationText());
+    emitLine(";<+C18_" + module + "> " + function->declarationText());
     if (valueOf(function) != -1) {
       emitLine("_OLD_ORG set $");
       emitInstruction("org 0x" + lowerHex(valueOf(function)));
     }
-    emitLabel("C18_" + nameOf(function));
+    emitLabel("C18_" + module);
+    if (module != nameOf(function)) emitLabel("C18_" + nameOf(function));
   }
   // Code translated since the last function's exit left the count unbalanced.
   if (unbalanced) reportUnbalancedStack("entry");
@@ -506,6 +522,13 @@ void CodeGen::exitFunction(const AbstractInstr& instr) {
   if (valueOf(function) != -1) emitInstruction("org _OLD_ORG");
   for (const std::string& symbol : context().referencedSymbols) emitLine(";<?" + symbol + ">");
   emitLine(";<-> " + function->declarationText());
+  // The label of a handler's own name lies in its vector's module: a module of that name,
+  // empty, takes that one into a program that names the handler (its address).
+  const std::string module = moduleNameOf(function);
+  if (module == nameOf(function)) return;
+  emitLine(";<+C18_" + nameOf(function) + "> " + function->declarationText());
+  emitLine(";<?C18_" + module + ">");
+  emitLine(";<->");
 }
 
 // ---------------------------------------------------------------------------------------

@@ -11,6 +11,7 @@ int Parser::parseTranslationUnit(Scanner& scanner) {
   attach(scanner, symbols_ ? *symbols_ : driver().symbolTable);
   commaDepths.assign(1, 0);
   nesting_ = expressionNesting_ = statementNesting_ = 0;
+  interruptHandlers_.clear();
   for (;;) {
     scanner.skipBlanks();
     if (scanner.peek() == SourceReader::EndOfInput) break;

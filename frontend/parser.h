@@ -14,6 +14,7 @@
 #include "codegen/function_context.h"
 #include "semantic/entity.h"
 #include "semantic/expr.h"
+#include "semantic/interrupt_vectors.h"
 #include "semantic/type.h"
 #include "statements/instruction.h"
 
@@ -190,8 +191,16 @@ class Parser {
   bool parseStructBody(uint32_t kind, const std::string& keyword, const std::string& tag, Ctype& result);
   // After a member's declarator and ":": its width, and the bit-field added.
   bool parseBitField(type& structure, const Declarator& d);
+  // A declarator with an interrupt spelling (semantic/declaration_parser.cpp): its
+  // function made an interrupt function and the handler of the vector spelled, if any.
+  void makeHandler(const Centity& e, int32_t vector, bool conflicting, bool isFunction);
+  // A function definition: the handler of the vector of its spelling, of its earlier
+  // declaration's or of its name, unless another function handles that vector already.
+  void claimVector(const Centity& function);
 
   int errorCount_ = 0;
+  // The functions defined so far as handlers of each interrupt vector.
+  InterruptHandlers interruptHandlers_;
   Scanner* scanner_ = nullptr;
   SymbolTable* symbols_ = nullptr;
   int nesting_ = 0;

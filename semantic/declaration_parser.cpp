@@ -1,6 +1,7 @@
 // The declarations of the parser: storage words, type specifiers, declarators (with the
-// "@" fixed address of this target), parameter lists, abstract declarators and type
-// names. Declared names enter the symbol table as soon as they are read.
+// "@" fixed address of this target, or "__at(address)"), interrupt spellings, parameter
+// lists, abstract declarators and type names. Declared names enter the symbol table as
+// soon as they are read.
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -9,6 +10,7 @@
 #include "driver/compiler_driver.h"
 #include "frontend/parser.h"
 #include "frontend/scanner.h"
+#include "semantic/interrupt_vectors.h"
 #include "semantic/symbol_table.h"
 
 namespace vorn {
@@ -221,6 +223,85 @@ Ctype arraysAround(Ctype element, const std::vector<int32_t>& dimensions) {
   return element;
 }
 
+// "__at(address)", the other PIC18 compilers' spelling of "@address", after a declarator's
+// name or after the whole declarator. A broken one is reported and gives no address; the
+// declaration goes on.
+void readAtAddress(Parser& parser, Scanner& s, Parser::Declarator& d) {
+  if (!s.matchKeyword("__at")) return;
+  if (!s.matchToken("(")) {
+    parser.reportError("Expected '(' after '__at'.");
+    return;
+  }
+  int32_t address = 0;
+  if (!parser.parseConstantInteger(address)) {
+    s.matchToken(")");
+    return;
+  }
+  if (!s.matchToken(")")) {
+    parser.reportError("Expected ')' after the address of '__at'.");
+  } else if (address < 0) {
+    parser.reportError("Negative address in '__at' of '" + d.name + "'.");
+  } else if (d.address != -1) {
+    parser.reportError("Two addresses for '" + d.name + "'.");
+  } else {
+    d.address = address;
+  }
+}
+
+// One interrupt spelling of the other PIC18 compilers: "__interrupt()" (the high-priority
+// vector), "__interrupt(high_priority)", "__interrupt(low_priority)", "__interrupt(1)",
+// "__interrupt(2)" (the number a constant). False when none stands here. A
+// spelling that names no vector is reported and gives vectorNone.
+bool readInterruptSpelling(Parser& parser, Scanner& s, int32_t& vector) {
+  if (!s.matchKeyword("__interrupt")) return false;
+  vector = vectorNone;
+  if (!s.matchToken("(")) {
+    parser.reportError("Expected '(' after '__interrupt'.");
+    return true;
+  }
+  if (s.matchToken(")")) {
+    vector = vectorHigh;
+    return true;
+  }
+  int32_t found = vectorNone;
+  std::string word;
+  if (s.readIdentifier(word)) {
+    found = vectorOfPriority(word);
+    if (found == vectorNone)
+      parser.reportError("Unknown interrupt priority '" + word + "': write high_priority or low_priority.");
+  } else {
+    int32_t number = 0;
+    if (!parser.parseConstantInteger(number)) {
+      s.matchToken(")");
+      return true;
+    }
+    if (Message m = vectorOfNumber(number, found)) parser.reportError(*m);
+  }
+  if (!s.matchToken(")")) {
+    parser.reportError("Expected ')' after the interrupt vector.");
+    return true;
+  }
+  vector = found;
+  return true;
+}
+
+// The interrupt spellings of one declarator, which may stand before its type, between
+// its type and its name, and after its parameter list.
+struct InterruptSpelling {
+  bool given = false;
+  bool conflicting = false;  // two spellings name two vectors
+  int32_t vector = vectorNone;
+
+  void read(Parser& parser, Scanner& s) {
+    int32_t spelled = vectorNone;
+    while (readInterruptSpelling(parser, s, spelled)) {
+      if (given && spelled != vectorNone && vector != vectorNone && spelled != vector) conflicting = true;
+      if (spelled != vectorNone) vector = spelled;
+      given = true;
+    }
+  }
+};
+
 }  // namespace
 
 bool Parser::enterLevel(int& depth, const char* message) {
@@ -416,6 +497,8 @@ bool Parser::parseDirectDeclarator(Declarator& result, bool abstract) {
         result.address = address;
       else
         s.rewind(at);
+    } else if (!abstract) {
+      readAtAddress(*this, s, result);
     }
   } else if (s.peek() == '(' && (!abstract || !functionSuffixFollows(s, symbols()))) {
     s.get();
@@ -466,7 +549,9 @@ bool Parser::parseDirectDeclarator(Declarator& result, bool abstract) {
 
 bool Parser::parseDeclarator(const Ctype& base, Declarator& result) {
   result = Declarator{base, "", -1};
-  return parseDirectDeclarator(result, false) && !result.name.empty();
+  if (!parseDirectDeclarator(result, false) || result.name.empty()) return false;
+  readAtAddress(*this, scanner(), result);
+  return true;
 }
 
 bool Parser::parseAbstractDeclarator(const Ctype& base, Declarator& result) {
@@ -536,9 +621,42 @@ bool Parser::parseCastType(Ctype& result) {
   return true;
 }
 
+void Parser::makeHandler(const Centity& e, int32_t vector, bool conflicting, bool isFunction) {
+  if (!isFunction) {
+    reportError("'" + e->name + "' is not a function: only a function is an interrupt handler.");
+    return;
+  }
+  e->type->makeInterrupt();
+  if (conflicting) {
+    reportError("Two interrupt vectors for '" + e->name + "'.");
+    return;
+  }
+  e->interruptVector = vector;
+  const int32_t named = vectorNamed(e->name);
+  if (named != vectorNone && vector != vectorNone && named != vector)
+    reportError("'" + e->name + "' handles the " + vectorDescription(named) + " interrupt vector by its name, not the " +
+                vectorDescription(vector) + " one.");
+}
+
+void Parser::claimVector(const Centity& function) {
+  const Centity earlier = symbols().lookupFileScope(function->name);
+  if (earlier && earlier->isInterrupt() && function->isInterrupt() && earlier->interruptVector != vectorNone) {
+    if (function->interruptVector == vectorNone)
+      function->interruptVector = earlier->interruptVector;
+    else if (function->interruptVector != earlier->interruptVector)
+      reportError("The interrupt vector of '" + function->name + "' differs from its earlier declaration.");
+  }
+  int32_t vector = function->interruptVector;
+  if (vector == vectorNone) vector = vectorNamed(function->name);
+  if (vector == vectorNone) return;
+  if (Message m = interruptHandlers_.claim(vector, function->name)) reportError(*m);
+}
+
 bool Parser::parseDeclaration(int declKind) {
   Scanner& s = scanner();
   const bool interrupt = s.matchKeyword("__interrupt__");
+  InterruptSpelling leading;  // before the type: it applies to every declarator
+  leading.read(*this, s);
   int32_t storage = storageNone;
   if (s.matchKeyword("extern"))
     storage = storageExtern;
@@ -546,6 +664,7 @@ bool Parser::parseDeclaration(int declKind) {
     storage = storageStatic;
   else if (s.matchKeyword("typedef"))
     storage = storageTypedef;
+  leading.read(*this, s);
 
   Ctype base;
   if (!parseTypeSpecifier(base)) return false;
@@ -553,8 +672,11 @@ bool Parser::parseDeclaration(int declKind) {
   for (;;) {
     Ctype declared = base;
     declared = qualifiersAfter(s, declared);
+    InterruptSpelling spelling = leading;
+    spelling.read(*this, s);
     Declarator d;
     if (!parseDeclarator(declared, d)) break;
+    spelling.read(*this, s);
 
     std::string name = d.name;
     if (storage == storageStatic && !functionContext.function.isNull()) {
@@ -576,6 +698,7 @@ bool Parser::parseDeclaration(int declKind) {
     if (isFunction && d.declaredType == declared) e->type = declared->clone();
     if (e->isGlobal()) e->value = d.address;
     if (interrupt && isFunction) e->type->makeInterrupt();
+    if (spelling.given) makeHandler(e, spelling.vector, spelling.conflicting, isFunction);
     e->storage = storage;
     // Static data may name itself in its initializer.
     const bool staticData = storage == storageStatic || declKind == declFile;
@@ -615,6 +738,7 @@ bool Parser::parseDeclaration(int declKind) {
       } else if (s.peek() == '{') {
         e->storage = storageNone;
         definition = true;
+        claimVector(e);
       }
     } else if (d.declaredType && (d.declaredType->isArray() || isAggregate(d.declaredType))) {
       // Static data starts from its image; an automatic object is set from a constant

@@ -48,6 +48,7 @@ entity::~entity() = default;
 Centity entity::clone() const {
   Centity copy = Centity::make(name, entityKind, value, type);
   copy->storage = storage;
+  copy->interruptVector = interruptVector;
   return copy;
 }
 

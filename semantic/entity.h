@@ -65,7 +65,8 @@ class entity {
   entity(const entity&) = delete;
   entity& operator=(const entity&) = delete;
 
-  // Same name, kind, value, storage and (shared) type; an empty initializer.
+  // Same name, kind, value, storage, interrupt vector and (shared) type; an empty
+  // initializer.
   Centity clone() const;
   // Stores a frame offset in `value` for an auto or a parameter; nothing for others.
   void setFrameOffset(int32_t offset);
@@ -97,6 +98,9 @@ class entity {
   // Global: its fixed address ("@"), or -1. Auto or parameter: its frame offset.
   // Constant or enumerator: its value. -1 when nothing applies.
   int32_t value;
+  // An interrupt function that an interrupt spelling made the handler of a vector: the
+  // vector (semantic/interrupt_vectors.h); 0 for every other entity.
+  int32_t interruptVector = 0;
   Ctype type;               // null only while the entity is being built
   std::string name;
   int32_t refCount = 0;     // handles to this object

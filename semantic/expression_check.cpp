@@ -367,7 +367,8 @@ Message typeNode(Expr& node) {
 }
 
 // The arguments of a call against the parameters of the function called: each must be
-// accepted, and an integer argument of another type is cast to its parameter's type.
+// accepted, and an integer argument of another type is cast to its parameter's type. An
+// interrupt function is not called.
 // Pointer parameters take their arguments as they are. Arguments past the parameters
 // are the caller's business and stay untouched.
 Message convertArguments(Expr& call) {
@@ -375,6 +376,8 @@ Message convertArguments(Expr& call) {
   const Ctype f = calledFunction(callee.valueType);
   if (!function(f)) return std::nullopt;  // refused by the typing already
   const std::string name = callee.isTerminal() && callee.terminal ? callee.terminal->name : "function_name";
+  // A handler ends with retfie, which sets the global interrupt enables again.
+  if (f->isInterrupt()) return "Interrupt function '" + name + "' called: only its interrupt vector runs it.";
   const size_t parameters = f->parameters.size();
   if (call.operands.size() - 1 < parameters)
     return "Missing parameter in function call.\n(function signature is : <" + spell(f, name, "") + ">).";
