@@ -30,38 +30,37 @@ std::string program(const std::string& prelude, const std::vector<Row>& rows) {
   return text + "  __asm__(\"" + label(rows.size()) + "\");\n}\n";
 }
 
-// The cycles gpsim counts at each label, from reset; empty when a step failed.
-std::vector<uint64_t> cyclesAtLabels(const std::string& source, size_t labels, uint64_t limit,
-                                     const std::string& device = "p18f452") {
+// gpsim's runs from reset to each label; empty when a step failed.
+std::vector<sim::Run> runsToLabels(const std::string& source, size_t labels, uint64_t limit) {
   const std::string dir = testing::makeScratchDir("delays");
   testing::writeFile(dir + "/prog.c", source);
-  const testing::Run compiled = testing::runVorn({"-p", device, "prog.c"}, dir);
+  const testing::Run compiled = testing::runVorn({"-p", "p18f452", "prog.c"}, dir);
   EXPECT_EQ(compiled.status, 0) << compiled.err;
   EXPECT_EQ(compiled.err, "");
-  const testing::Run linked = testing::runVorn({"-p", device, "-o", "prog.asm", "prog.slb"}, dir);
+  const testing::Run linked = testing::runVorn({"-p", "p18f452", "-o", "prog.asm", "prog.slb"}, dir);
   EXPECT_EQ(linked.status, 0) << linked.err;
-  const testing::Run assembled = testing::runVorn({"-a", "-p", device, "prog.asm"}, dir);
+  const testing::Run assembled = testing::runVorn({"-a", "-p", "p18f452", "prog.asm"}, dir);
   EXPECT_EQ(assembled.status, 0) << assembled.err;
   if (compiled.status != 0 || linked.status != 0 || assembled.status != 0) return {};
-  std::vector<uint64_t> cycles;
+  std::vector<sim::Run> runs;
   for (size_t k = 0; k < labels; ++k) {
     sim::Options options;
     options.until = label(k);
     options.cycleLimit = limit;
-    const sim::Run run = sim::simulate(dir + "/prog.cod", options);
-    EXPECT_TRUE(run.ok()) << label(k) << ": " << run.error;
-    if (!run.ok()) return {};
-    cycles.push_back(run.cycles);
+    runs.push_back(sim::simulate(dir + "/prog.cod", options));
+    EXPECT_TRUE(runs.back().ok()) << label(k) << ": " << runs.back().error;
+    if (!runs.back().ok()) return {};
   }
-  return cycles;
+  return runs;
 }
 
 void expectCycles(const std::string& prelude, const std::vector<Row>& rows, uint64_t limit) {
   if (!testing::onPath("gpasm") || !testing::onPath("gpsim") || !testing::onPath("cpp"))
     GTEST_SKIP() << "needs cpp, gpasm and gpsim";
-  const std::vector<uint64_t> at = cyclesAtLabels(program(prelude, rows), rows.size() + 1, limit);
+  const std::vector<sim::Run> at = runsToLabels(program(prelude, rows), rows.size() + 1, limit);
   ASSERT_EQ(at.size(), rows.size() + 1);
-  for (size_t k = 0; k < rows.size(); ++k) EXPECT_EQ(at[k + 1] - at[k], rows[k].cycles) << rows[k].statement;
+  for (size_t k = 0; k < rows.size(); ++k)
+    EXPECT_EQ(at[k + 1].cycles - at[k].cycles, rows[k].cycles) << rows[k].statement;
 }
 
 TEST(DelayCycles, DelayIsExact) {
@@ -119,20 +118,11 @@ TEST(DelayCycles, AnInterruptHandlerThatDelaysLeavesMainsDelayWhole) {
       "  __asm__(\"T_1\");\n"
       "  INTCON = 0;\n"
       "}\n";
-  const std::vector<uint64_t> at = cyclesAtLabels(source, 2, 5000000);
+  const std::vector<sim::Run> at = runsToLabels(source, 2, 5000000);
   ASSERT_EQ(at.size(), 2u);
-  const std::string dir = testing::makeScratchDir("delays");
-  sim::Options options;
-  options.until = "T_1";
-  options.cycleLimit = 5000000;
-  testing::writeFile(dir + "/prog.c", source);
-  ASSERT_EQ(testing::runVorn({"-p", "p18f452", "prog.c"}, dir).status, 0);
-  ASSERT_EQ(testing::runVorn({"-p", "p18f452", "-o", "prog.asm", "prog.slb"}, dir).status, 0);
-  const sim::Run run = sim::simulate(dir + "/prog.asm", options);
-  ASSERT_TRUE(run.ok()) << run.error;
-  const uint64_t ticks = run.value("C18_ticks");
+  const uint64_t ticks = at[1].value("C18_ticks");
   EXPECT_GE(ticks, 14u);
-  const uint64_t spent = at[1] - at[0];
+  const uint64_t spent = at[1].cycles - at[0].cycles;
   EXPECT_GE(spent, 1000000 + ticks * 1000);
   EXPECT_LE(spent, 1000000 + ticks * 1100) << ticks << " interrupts";
 }
