@@ -96,6 +96,28 @@ TEST(CodeGenModule, InterruptFunctionSavesContextOutsideTheFrame) {
                            "movff POSTDEC0,BSR", "retfie 0", ">;<-> " + decl}));
 }
 
+// The prologue's goto reaches a handler named freely through its vector's module; the
+// empty module of its own name stands for its own label.
+TEST(CodeGenModule, HandlerOfAVectorIsTheModuleOfTheVectorsName) {
+  Harness h;
+  Centity isr = global("tick", functionType(kindInterruptFunction));
+  isr->interruptVector = 2;
+  h.context.function = isr;
+  h.context.frameSize = 0;
+  const std::string decl = isr->declarationText();
+  const std::string text = translated(h, {enter(isr, 0), sized(op::IncN, 1, h.ops.x), leave(isr, 0, "L18_tick_0")});
+  EXPECT_EQ(text, asmText({">", ">;<+C18_lo_pri_ISR> " + decl, ">C18_lo_pri_ISR", ">C18_tick",
+                           ">; retfie 1 is buggy for some device (see errata docs), ",
+                           ">; so I prefer to save context in software data stack",
+                           "movff BSR,PREINC0", "movff FSR1L,PREINC0", "movff FSR1H,PREINC0",
+                           "movff FSR2L,PREINC0", "movff FSR2H,PREINC0", "movff STATUS,PREINC0",
+                           "movwf PREINC0,0", "movlb HIGH ( C18_x ) ", "incf C18_x,F,1", ">L18_tick_0",
+                           "movf POSTDEC0,W,0", "movff POSTDEC0,STATUS", "movff POSTDEC0,FSR2H",
+                           "movff POSTDEC0,FSR2L", "movff POSTDEC0,FSR1H", "movff POSTDEC0,FSR1L",
+                           "movff POSTDEC0,BSR", "retfie 0", ">;<?C18_x>", ">;<-> " + decl,
+                           ">;<+C18_tick> " + decl, ">;<?C18_lo_pri_ISR>", ">;<->"}));
+}
+
 TEST(CodeGenModule, FixedAddressFunctionIsFramedByOrigins) {
   Harness h;
   Centity boot = global("boot", functionType(), 0x800);
