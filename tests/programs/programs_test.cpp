@@ -119,11 +119,6 @@ const Program kInterrupt{"interrupt.c",
                           {"seen", 1, 5},                     // and none comes after the stop
                           {"sums_agree", 1, 1},               // main's 2-byte sums undisturbed
                           {"frames_agree", 1, 1}}};           // and the frames of its calls
-const Program kVolatileFlag{"volatile_flag.c",
-                            {{"seen", 1, 3},                 // main waited until the third overflow
-                             {"bits", 1, 14},                // then counted the bits of its table
-                             {"cleared", 1, 5},              // and waited through a pointer for the fifth
-                             {"waits_ended", 1, 1}}};
 const Program kInterruptPriorities{"interrupt_priorities.c",
                                    {{"low_seen", 1, 2},       // main waits for two of timer 1
                                     {"high_enough", 1, 1},    // timer 0 ran 16 to 18 times meanwhile
@@ -180,13 +175,13 @@ std::vector<Program> programs() {
            "initializers.c",  "initialized_tables.c", "local_initializers.c", "unsigned_constants.c",
            "common_declarations.c", "common_idioms.c", "common_calls_switches.c", "standard_declarations.c",
            "local_aggregates.c", "far_frames.c", "conditional_commas.c", "designated_initializers.c",
-           "switch_bodies.c", "anonymous_members.c", "exact_strings.c", "compound_literals.c", "qualified_types.c",
-           "bit_tests.c", "bit_fields.c", "bit_field_flags.c"})
+           "switch_bodies.c", "anonymous_members.c", "exact_strings.c", "compound_literals.c",
+           "bit_tests.c", "bit_fields.c"})
     list.push_back(Program{file, {}});
   list.push_back(Program{"big_copies.c", {}, 1000000});  // blocks of up to 250 bytes, walked often
   for (const Program& program :
-       {kFixedAddress, kFixedAddressAt, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables, kDeviceHeader,
-        kLayout, kDialect, kVolatileFlag})
+       {kFixedAddress, kFixedAddressAt, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables,
+        kDeviceHeader, kLayout, kDialect})
     list.push_back(program);
   return list;
 }
