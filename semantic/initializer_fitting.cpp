@@ -9,7 +9,9 @@
 // scalar on (a designation ends it). A later initializer of a subobject replaces what an
 // earlier one gave: a braced list the whole subobject, a designation only what it names.
 // A union holds the member initialized last. What nothing initializes keeps its default
-// image, zeros.
+// image, zeros. A bit-field takes an integer constant, truncated to its width (with the
+// warning of a constant that loses its value), and the bit-fields of one unit are packed
+// into one number of the unit's size; a bit-field without a name takes no element.
 #include "semantic/initializer_fitting.h"
 
 #include <algorithm>
@@ -96,8 +98,9 @@ Message misplaced(const Designator& step, const Ctype& t) {
 // literal, holds its fitted value; an array or structure its elements or members from
 // the first, as far as any was initialized; a union the member initialized last.
 struct Slot {
-  explicit Slot(Ctype t) : type(std::move(t)) {}
+  explicit Slot(Ctype t, int32_t width = 0) : type(std::move(t)), bitWidth(width) {}
   Ctype type;
+  int32_t bitWidth = 0;  // a bit-field member: its width
   bool hasValue = false;
   Initializer value;
   std::vector<Slot> parts;
@@ -108,13 +111,14 @@ class Fitting {
  public:
   explicit Fitting(const SymbolTable& table) : table_(table) {}
 
-  Message fit(Initializer& record, const Ctype& t) {
+  // `fieldBits`: t is the type of a bit-field of that many bits.
+  Message fit(Initializer& record, const Ctype& t, int32_t fieldBits = 0) {
     if (record.form == formCompound && !isAggregate(t) && !record.elements.empty() &&
         !record.elements.front().designators.empty())
       return misplaced(record.elements.front().designators.front(), t);
     Message m;
     if (t && t->isInteger())
-      m = fitInteger(record, t);
+      m = fitInteger(record, t, fieldBits);
     else if (t && t->isPointer())
       m = fitPointer(record, t);
     else if (t && t->isArray())
@@ -126,13 +130,15 @@ class Fitting {
   }
 
  private:
-  static Message fitInteger(Initializer& record, const Ctype& t) {
+  static Message fitInteger(Initializer& record, const Ctype& t, int32_t fieldBits) {
     // An address cast to an integer keeps as many of its bytes as the integer has.
     const bool castAddress = record.form == formAddress && record.type && record.type->isInteger();
     if (record.form != formNumber && !castAddress)
       return failed(record, "Initialization makes integer from non-integral without a cast");
+    if (record.form != formNumber && fieldBits > 0)
+      return failed(record, "Initializer of a bit-field must be an integer constant.");
     if (record.form == formNumber)
-      if (std::optional<std::string> warning = lostConstantWarning(record.number, record.type, t))
+      if (std::optional<std::string> warning = lostConstantWarning(record.number, record.type, t, fieldBits))
         driver().parser.report(*warning);
     record.width = t->sizeInBytes();
     return std::nullopt;
@@ -245,6 +251,7 @@ class Fitting {
         if (!braced) return std::nullopt;  // a designation is read in the braces it stands in
         step = 0;
       }
+      if (step < 0) pos = pastPadding(t, pos);
       if (step >= 0) {
         if (Message m = locate(e, static_cast<size_t>(step), t, pos)) return m;
       } else if (isFull(t, pos)) {
@@ -295,6 +302,14 @@ class Fitting {
     }
   }
 
+  // The first member from `pos` on that takes an element: a structure's unnamed
+  // bit-fields are padding, passed over.
+  static size_t pastPadding(const Ctype& t, size_t pos) {
+    if (!t->isStruct()) return pos;
+    while (pos < t->members.size() && t->members[pos].isBitField() && t->members[pos].memberName.empty()) ++pos;
+    return pos;
+  }
+
   // Whether the object has no subobject left for an element without designation. An
   // array of a negative dimension (a constant that folded so) has no room at all.
   static bool isFull(const Ctype& t, size_t pos) {
@@ -310,12 +325,17 @@ class Fitting {
     if (t->isUnion()) {
       if (parts.empty() || object.active != pos) {
         parts.clear();
-        parts.emplace_back(t->members[pos].memberType);
+        parts.emplace_back(t->members[pos].memberType, t->members[pos].bitWidth);
         object.active = pos;
       }
       return parts.front();
     }
-    while (parts.size() <= pos) parts.emplace_back(t->isArray() ? t->subtype : t->members[parts.size()].memberType);
+    while (parts.size() <= pos) {
+      if (t->isArray())
+        parts.emplace_back(t->subtype);
+      else
+        parts.emplace_back(t->members[parts.size()].memberType, t->members[parts.size()].bitWidth);
+    }
     return parts[pos];
   }
 
@@ -334,7 +354,7 @@ class Fitting {
 
   // The value of a scalar, or of an array from a string literal: e fitted to the slot.
   Message store(Initializer& e, Slot& slot) {
-    if (Message m = fit(e, slot.type)) return m;
+    if (Message m = fit(e, slot.type, slot.bitWidth)) return m;
     slot.parts.clear();
     slot.value = std::move(e);
     slot.value.designators.clear();
@@ -377,18 +397,37 @@ class Fitting {
     if (t->isUnion()) {
       const Ctype& member = t->members[slot.active].memberType;
       record.elements.push_back(finish(slot.parts.front()));
+      if (t->members[slot.active].isBitField()) {
+        Initializer value = std::move(record.elements.back());
+        record.elements.back() = Initializer::defaultImage(member);
+        packInto(record.elements.back(), value, t->members[slot.active]);
+      }
       for (int32_t written = member ? member->sizeInBytes() : 0; written < t->sizeInBytes(); ++written)
         record.elements.push_back(Initializer::makeNumber(0, 1));
       return record;
     }
     const size_t count = t->isArray() ? static_cast<size_t>(std::max(t->dimension, 0)) : t->members.size();
     for (size_t k = 0; k < count; ++k) {
-      if (k < slot.parts.size())
-        record.elements.push_back(finish(slot.parts[k]));
-      else
-        record.elements.push_back(Initializer::defaultImage(t->isArray() ? t->subtype : t->members[k].memberType));
+      Initializer element = k < slot.parts.size()
+                                ? finish(slot.parts[k])
+                                : Initializer::defaultImage(t->isArray() ? t->subtype : t->members[k].memberType);
+      if (t->isArray() || !t->members[k].isBitField()) {
+        record.elements.push_back(std::move(element));
+        continue;
+      }
+      // A bit-field starts its unit's number or joins the number of the one before it.
+      const Member& m = t->members[k];
+      if (k == 0 || !m.sharesUnitWith(t->members[k - 1])) record.elements.push_back(Initializer::defaultImage(m.memberType));
+      packInto(record.elements.back(), element, m);
     }
     return record;
+  }
+
+  // The bit-field's value put into its bits of the unit's number.
+  static void packInto(Initializer& unit, const Initializer& value, const Member& m) {
+    const uint32_t mask = m.bitWidth >= 32 ? ~uint32_t{0} : (uint32_t{1} << m.bitWidth) - 1;
+    const uint32_t bits = (static_cast<uint32_t>(value.number) & mask) << m.bitOffset;
+    unit.number = static_cast<int32_t>((static_cast<uint32_t>(unit.number) & ~(mask << m.bitOffset)) | bits);
   }
 
   const SymbolTable& table_;

@@ -102,11 +102,6 @@ int32_t clampToInt32(int64_t value) {
 
 int64_t memberBytes(const Member& m) { return m.memberType ? m.memberType->sizeInBytes() : 0; }
 
-// A bit-field placed in the unit of the member before it: it adds no byte to a structure.
-bool sharesUnit(const Member& m, const Member& before) {
-  return m.isBitField() && before.isBitField() && m.offset == before.offset;
-}
-
 void describeOne(const type& t, std::ostream& out);
 
 void describeParameters(const type& t, std::ostream& out) {
@@ -200,7 +195,7 @@ int32_t type::sizeInBits() const {
         const Member& m = members[k];
         if (isUnion())
           bytes = std::max(bytes, memberBytes(m));
-        else if (k == 0 || !sharesUnit(m, members[k - 1]))
+        else if (k == 0 || !m.sharesUnitWith(members[k - 1]))  // a shared unit adds no byte
           bytes += memberBytes(m);
       }
       return clampToInt32(8 * bytes);

@@ -71,6 +71,10 @@ struct Member {
   int32_t bitOffset = 0;  // a bit-field's lowest bit in its unit
   int32_t bitWidth = 0;   // a bit-field's number of bits; 0 for any other member
   bool isBitField() const { return bitWidth > 0; }
+  // A bit-field placed in the unit of the bit-field `before` it.
+  bool sharesUnitWith(const Member& before) const {
+    return isBitField() && before.isBitField() && offset == before.offset;
+  }
 };
 
 class type {

@@ -1,7 +1,7 @@
 // The code of bit-fields as vorn writes it: a constant stored into a field of one bit is
 // one bsf or bcf of its byte, with the optimiser and without it (a port pin changes
 // with no read-modify-write an interrupt could split); a wider field is read once and
-// written once.
+// written once. And the warnings of constants too wide for their fields.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -58,6 +58,28 @@ TEST(BitFieldCode, AConstantIntoAOneBitFieldIsOneBitInstruction) {
     EXPECT_NE(through.find("\tbcf PLUSW1,1,0\n"), std::string::npos) << through;
     EXPECT_EQ(through.find("INDF1"), std::string::npos) << "the byte is not read: " << through;
   }
+}
+
+TEST(BitFieldCode, AConstantTooWideForItsFieldIsWarnedOfAndTruncated) {
+  const std::string dir = testing::makeScratchDir("bitwarn");
+  testing::writeFile(dir + "/prog.c",
+                     "struct f { unsigned char a:2, b:6; signed char s:3; unsigned long w:9; };\n"
+                     "struct f x = {5, 1, -4, 512L};\n"
+                     "void set(void) {\n"
+                     "  x.b = 64;\n"
+                     "  x.s = 3;\n"
+                     "  x.s = 7;\n"
+                     "  x.w = 511L;\n"
+                     "}\n");
+  const testing::Run run = testing::runVorn({"-p", "p18f452", "prog.c"}, dir);
+  ASSERT_EQ(run.status, 0) << run.err;
+  // -4 fits three signed bits, 7 three unsigned ones: only values beyond both lose bits
+  EXPECT_EQ(run.err,
+            "prog.c:2: warning: \tOverflow in conversion from 'int' to 'unsigned char:2' changes value from 5 to 1.\n"
+            "prog.c:2: warning: \tOverflow in conversion from 'long' to 'unsigned long:9' changes value from 512 to 0.\n"
+            "prog.c:4: warning: \tOverflow in conversion from 'int' to 'unsigned char:6' changes value from 64 to 0.\n");
+  EXPECT_NE(testing::readFile(dir + "/prog.slb").find(";<= 0x05 0x04 0x00 0x00 >"), std::string::npos)
+      << "a: 5 truncated to 1, beside b = 1; s: -4 in three bits; w: 512 truncated to 0";
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
    every width and position, reads, stores, compound assignments and steps of fields
    of globals, locals, static locals, structures reached through pointers and arrays
    of structures, fields of 16- and 32-bit units, the value of an assignment to a field,
-   and a union of named bits over a byte, as a special register has them. Only values
-   of fields of wider units are compared: the host lays those out otherwise. */
+   a union of named bits over a byte, as a special register has them, and initializers
+   of static and automatic structures (positional ones passing over the unnamed field,
+   designated ones), packed into their units. Only values of fields of wider units are
+   compared: the host lays those out otherwise. */
 #include "vorn_test.h"
 
 struct flags {
@@ -73,6 +75,15 @@ u8 r_sizes[4];
 u8 r_conditions[6];
 
 union flag_bytes g_flags;
+
+union flag_bytes r_init_static[3] = {{{1, 5, 9, 33, 1}}, {.f = {.level = 15, .ready = 1}}, {.f.wide = 63, .f.mode = 2}};
+union port r_init_port = {.KBI = 6, .INT0 = 1};
+union sign_bytes r_init_signs = {{-1, -3, 7, -64, -128}};
+struct wide w_init = {21, 300L, 3, -1000L, 0x9abcdULL, -777L, 6};
+u16 r_wide_init[7];
+u8 r_kept; /* reads each initialized global, which links it in */
+union flag_bytes r_init_auto[3];
+union sign_bytes r_init_auto_signs;
 
 void set_through(struct flags *p, u8 mode, u8 level) {
   p->mode = mode;
@@ -304,6 +315,25 @@ void wide_units(void) {
   r_wider[3] = (w.sbig = 2000L);
 }
 
+void initializers(void) {
+  struct flags local = {0, 7, 3, 12, 1};
+  union flag_bytes u = {.f = {.mode = 3, .last = 1}};
+  union flag_bytes v = {.f.level = 5, .f.ready = 1, .f.wide = 2};
+  union sign_bytes s = {{-1, 2, -8, 63, -1}};
+  r_init_auto[0].f = local;
+  r_init_auto[1] = u;
+  r_init_auto[2] = v;
+  r_init_auto_signs = s;
+  r_wide_init[0] = w_init.low;
+  r_wide_init[1] = w_init.mid;
+  r_wide_init[2] = w_init.top;
+  r_wide_init[3] = w_init.count;
+  r_wide_init[4] = w_init.big;
+  r_wide_init[5] = w_init.sbig;
+  r_wide_init[6] = w_init.tail;
+  r_kept = r_init_static[2].f.mode + r_init_port.KBI + r_init_signs.s.four;
+}
+
 void conditions(void) {
   u8 n = 0;
   g_flags.bytes[0] = 0;
@@ -338,6 +368,7 @@ void main(void) {
   r_statics[2] = count_calls();
   wide_units();
   conditions();
+  initializers();
   r_sizes[0] = sizeof(struct flags);
   r_sizes[1] = sizeof(union port);
   r_sizes[2] = sizeof(struct signs);
@@ -348,6 +379,8 @@ void main(void) {
 void report(void) {
   REPORT(r_layout); REPORT(r_port); REPORT(r_port_bits); REPORT(r_signs); REPORT(r_reads); REPORT(r_values);
   REPORT(r_compound); REPORT(r_steps); REPORT(r_locals); REPORT(r_pointers); REPORT(r_arrays); REPORT(r_statics);
-  REPORT(r_wide); REPORT(r_wider); REPORT(r_sizes); REPORT(r_conditions);
+  REPORT(r_wide); REPORT(r_wider); REPORT(r_sizes); REPORT(r_conditions); REPORT(r_init_static);
+  REPORT(r_init_port); REPORT(r_init_signs); REPORT(r_wide_init); REPORT(r_init_auto); REPORT(r_init_auto_signs);
+  REPORT(r_kept);
 }
 #endif

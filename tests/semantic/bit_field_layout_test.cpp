@@ -1,11 +1,12 @@
 // Bit-fields laid out from their declarations: each field's byte offset (its unit's),
-// lowest bit and width, the sizes of the structures and unions they make, and the
-// messages of the declarations refused.
+// lowest bit and width, the sizes of the structures and unions they make, the messages
+// of the declarations refused, and initializers packed into the units' bytes.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "semantic/initializer.h"
 #include "semantic/type.h"
 #include "tests/support/declaring.h"
 
@@ -89,6 +90,39 @@ TEST(BitFieldLayout, Messages) {
   for (const Row& row : rows) {
     Declaring d(std::string("# 1 \"<input>\"\n") + row.source + "\n");
     EXPECT_EQ(d.declareAll(), row.messages) << row.source;
+  }
+}
+
+std::string imageText(const Initializer& record) {
+  std::string text;
+  for (const std::string& byte : record.image()) text += (text.empty() ? "" : " ") + byte;
+  return text;
+}
+
+TEST(BitFieldLayout, InitializersArePackedIntoTheUnits) {
+  struct Row {
+    const char* source;  // of the object "x"
+    const char* image;
+    const char* messages;
+  };
+  const Row rows[] = {
+      // the unnamed field takes no element
+      {"struct { unsigned char a:3, :2, b:3; unsigned char c; } x = {5, 6, 7};", "0xC5 0x07", ""},
+      {"struct { unsigned long w:10, v:6; unsigned char t:1; } x = {1000L, 33, 1};", "0xE8 0x87 0x01", ""},
+      {"struct { unsigned char a:3, b:3; unsigned long w:10; } x = {.w = 3L, .b = 2, .a = 1};", "0x11 0x03 0x00", ""},
+      {"struct { char a:4; char b:4; } x = {-1, -8};", "0x8F", ""},
+      {"union { unsigned char all; struct { unsigned char lo:4, hi:4; }; } x = {.hi = 9};", "0x90", ""},
+      {"union { unsigned char lo:4; unsigned long all; } x = {7};", "0x07 0x00", ""},
+      {"struct { unsigned char a:2, b:6; } x[2] = {{1, 2}, 3, 4};", "0x09 0x13", ""},
+      {"char c; struct { unsigned char a:2; } x = {(unsigned char)&c};", "",
+       "<input>:1: error: Initializer of a bit-field must be an integer constant.\n"},
+  };
+  for (const Row& row : rows) {
+    Declaring d(std::string("# 1 \"<input>\"\n") + row.source + "\n");
+    EXPECT_EQ(d.declareAll(), row.messages) << row.source;
+    if (*row.image == '\0') continue;
+    ASSERT_TRUE(d.find("x")) << row.source;
+    EXPECT_EQ(imageText(d.find("x")->initializer), row.image) << row.source;
   }
 }
 
