@@ -138,6 +138,14 @@ const Program kDeviceHeader{"device_header.c",
                              {"polls_enough", 1, 1},
                              {"pair", 2, 0x1234},            // TMR1 as one 2-byte register
                              {"config2h", 1, 0xfa}}};        // _WDT_OFF_2H & _WDTPS_32_2H
+const Program kBitFieldRegisters{"bit_field_registers.c",
+                                  {{"r_lat", 1, 0xa8},        // b3, then high = 0xa, b0 set and cleared
+                                   {"r_port", 1, 0xa8},       // the pins show the latch
+                                   {"r_high", 1, 0x0a},
+                                   {"r_b3", 1, 1},
+                                   {"r_stepped", 1, 0xab},    // low 8 + 3, high untouched
+                                   {"r_count", 1, 1},         // b1 was set once
+                                   {"r_cleared", 1, 0xa9}}};
 const Program kLayout{"layout.c",
                       {{"size_char", 1, 1}, {"size_int", 1, 1}, {"size_long", 1, 2},
                        {"size_long32", 1, 4}, {"size_pointer", 1, 2}, {"size_function_pointer", 1, 2},
@@ -179,6 +187,7 @@ std::vector<Program> programs() {
            "bit_tests.c", "bit_fields.c"})
     list.push_back(Program{file, {}});
   list.push_back(Program{"big_copies.c", {}, 1000000});  // blocks of up to 250 bytes, walked often
+  list.push_back(kBitFieldRegisters);
   for (const Program& program :
        {kFixedAddress, kFixedAddressAt, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables,
         kDeviceHeader, kLayout, kDialect})
