@@ -234,8 +234,9 @@ LowerResult Lowering::terminal(Expr& e, int mode) {
 }
 
 // The value on top converted from `from` to `to` bytes.
+// A cast to void leaves the value where it is, for the statement's CleanStack to drop.
 void Lowering::cast(int32_t to, int32_t from, bool isSigned) {
-  if (to != from) emit(isSigned ? op::CastN_N : op::CastN_NU, to, 0, from);
+  if (to != from && to != 0) emit(isSigned ? op::CastN_N : op::CastN_NU, to, 0, from);
 }
 
 LowerResult Lowering::assignment(Expr& e, int mode) {

@@ -87,6 +87,10 @@ bool pointerVariable(const AbstractInstr& in) {
   return in.operand1 && !in.operand1->isFunction() && !in.operand1->isConstant();
 }
 
+// An object of a volatile type: each access the source makes to it is made, once and in
+// order, so no rule drops, narrows, merges or moves one.
+bool isVolatile(const Centity& e) { return e && e->type && e->type->isVolatile; }
+
 bool sameNab(const Window& w) { return w.a->size == w.b->size; }
 bool sameNbc(const Window& w) { return w.b->size == w.c->size; }
 bool sameTab(const Window& w) { return w.a->text == w.b->text; }
@@ -100,9 +104,18 @@ bool aConstantEntityOne(const Window& w) {
 bool bothGlobal(const Window& w) {
   return w.a->operand1 && w.a->operand1->isGlobal() && w.b->operand1 && w.b->operand1->isGlobal();
 }
-// The cast narrows exactly the value just pushed.
-bool narrowsPushed(const Window& w) { return w.b->size < w.b->value && w.a->size == w.b->value; }
-bool selfMove(const Window& w) { return w.b->operand1 && w.b->operand1 == w.b->operand2; }
+// The cast narrows exactly the value just pushed, which is not a volatile object's:
+// each of its bytes is read.
+bool narrowsPushed(const Window& w) {
+  return w.b->size < w.b->value && w.a->size == w.b->value && !isVolatile(w.a->operand1);
+}
+// x = x, of an x that is not volatile: reading and writing it again is nothing.
+bool selfMove(const Window& w) {
+  return w.b->operand1 && w.b->operand1 == w.b->operand2 && !isVolatile(w.b->operand1);
+}
+// The first of two loads is dropped only when it reads no volatile object.
+bool aDroppable(const Window& w) { return !isVolatile(w.a->operand1); }
+bool sameNabDroppable(const Window& w) { return sameNab(w) && aDroppable(w); }
 bool bKOne(const Window& w) { return w.b->value == 1; }
 bool constantStore(const Window& w) { return !noConstant(*w.a) && w.a->size == w.c->size; }
 bool smallConstantStore(const Window& w) { return constantStore(w) && w.a->size <= 4; }
@@ -513,8 +526,8 @@ constexpr Rule<2> kPairRules[] = {
   {15, {{PushNR},               {PopNto}},              sameNab,             bMovRtoN,             kA,      S::ToB,    "R stored directly"},
   {16, {{kJumpOp},              {kJumpOp}},             nullptr,             nullptr,              kB,      S::Stay,   "nothing reaches a jump right after a jump"},
   {17, {{Push8RL},              {PopNto, 1}},           nullptr,             aMovRLto8,            kB,      S::Stay,   "RL stored directly"},
-  {18, {{MovNtoR},              {MovNtoR}},             sameNab,             nullptr,              kA,      S::ToB,    "the second load overwrites R"},
-  {19, {{Mov8toRL},             {Mov8toRL}},            nullptr,             nullptr,              kA,      S::ToB,    "the second load overwrites RL"},
+  {18, {{MovNtoR},              {MovNtoR}},             sameNabDroppable,    nullptr,              kA,      S::ToB,    "the second load overwrites R"},
+  {19, {{Mov8toRL},             {Mov8toRL}},            aDroppable,          nullptr,              kA,      S::ToB,    "the second load overwrites RL"},
   {20, {{PushAddr},             {PopNto, 2}},           bothGlobal,          aMovGlobAddr,         kB,      S::Stay,   "a global's address stored into a global"},
   {21, {{PushN},                {PopTestN}},            sameNab,             aTestN,               kB,      S::Stay,   "the variable is tested where it is"},
   {22, {{PushN},                {CastN_N}},             narrowsPushed,       aNarrowed,            kB,      S::Stay,   "the low bytes come first in memory"},

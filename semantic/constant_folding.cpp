@@ -240,7 +240,9 @@ Centity memberEntity(const entity& s, const Member& m) {
     name += "+" + std::to_string(m.offset);
     if (s.value != -1) value = s.value + m.offset;
   }
-  Centity e = Centity::make(name, s.entityKind, value, m.memberType);
+  // A member of a volatile structure is a volatile object itself.
+  const bool isVolatile = s.type && s.type->isVolatile && m.memberType && !m.memberType->isVolatile;
+  Centity e = Centity::make(name, s.entityKind, value, isVolatile ? madeVolatile(m.memberType) : m.memberType);
   e->storage = s.storage;
   return e;
 }

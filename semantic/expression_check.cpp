@@ -8,6 +8,7 @@
 #include "semantic/expression_check.h"
 
 #include <iostream>
+#include <string>
 #include <utility>
 
 #include "driver/compiler_driver.h"
@@ -151,6 +152,14 @@ Ctype arithmeticType(const Ctype& a, const Ctype& b) {
 
 // The function type a callee stands for: its own, or the pointee of a function pointer.
 Ctype calledFunction(const Ctype& callee) { return pointer(callee) ? callee->subtype : callee; }
+
+// A pointer to a volatile object stored as a pointer to one that is not: accesses
+// through the copy are no longer known to be volatile.
+bool discardsVolatile(const Ctype& to, const Ctype& from) {
+  return pointerLike(to) && pointerLike(from) && to->subtype && from->subtype && from->subtype->isVolatile &&
+         !to->subtype->isVolatile;
+}
+constexpr char kDiscardsVolatile[] = " discards 'volatile' qualifier from pointer target type.";
 
 // The messages "=" gives once its operands are typed; the first rule that applies wins.
 Message assignmentMessage(const Expr& node, const Ctype& L, const Ctype& R) {
@@ -392,6 +401,8 @@ Message convertArguments(Expr& call) {
     if (!formal || !formal->acceptsValueOf(argument->valueType))
       return "Incompatible parameter type in function call.\n(expected <" + spell(formal, "formal", "") +
              "> but found <" + spell(argument->valueType, "actual", "") + ">).";
+    if (discardsVolatile(formal, argument->valueType))
+      driver().parser.reportWarning("Passing argument " + std::to_string(i) + " of '" + name + "'" + kDiscardsVolatile);
     warnOfLostConstant(*argument, formal);
     if (!formal->sameAs(argument->valueType) && !formal->isPointerLike()) Expr::wrapInCast(argument, formal);
   }
@@ -491,6 +502,8 @@ Message convertNode(Expr& node) {
       }
       return std::nullopt;
     case opAssign:
+      if (discardsVolatile(node.operands[0]->valueType, node.operands[1]->valueType))
+        driver().parser.reportWarning(std::string("Assignment") + kDiscardsVolatile);
       if (integer(node.operands[0]->valueType))
         warnOfLostConstant(*node.operands[1], node.operands[0]->valueType, node.operands[0]->bitWidth);
       castValueToTarget(node);
@@ -543,6 +556,20 @@ Message typeTree(Expr& tree, bool isUnit) {
   return std::nullopt;
 }
 
+// Whether evaluating the tree reads a volatile object, which is an effect of its own:
+// a variable, an element or member, or a pointee of a volatile type, whose address is
+// not all that is taken.
+bool readsVolatile(const Expr& tree) {
+  if (tree.op == opAddressOf) return false;
+  const bool object = tree.isTerminal() ? tree.terminal && !tree.terminal->isConstant()
+                                        : tree.op == opDereference || tree.op == opSubscript ||
+                                              tree.op == opArrow || tree.op == opDot;
+  if (object && tree.valueType && tree.valueType->isVolatile) return true;
+  for (const ExprPtr& operand : tree.operands)
+    if (readsVolatile(*operand)) return true;
+  return false;
+}
+
 void printTree(const Expr& root, int plainFlag, int typedFlag) {
   if (driver().debugFlags & plainFlag) std::cout << root.dumpTree(false) << "\n";
   if (driver().debugFlags & typedFlag) std::cout << root.dumpTree(true) << "\n";
@@ -559,7 +586,7 @@ Message checkExpression(Expr& root) {
   if (Message m = computeTypes(root)) return m;
   if (Message m = checkLvalues(root)) return m;
   if (Message m = insertConversions(root)) return m;
-  if (root.sideEffectCount() == 0) return kNoEffect;
+  if (root.sideEffectCount() == 0 && !readsVolatile(root)) return kNoEffect;
   while (simplifyTree(root) != 0) {
   }
   printTree(root, DEBUG_EXPR_AFTER, DEBUG_EXPR_AFTER_T);

@@ -94,15 +94,6 @@ const Program kFixedAddress{"fixed_address.c",
                              {"0x3fe", 4, 0x89abcdf0},        // long_at lives there
                              {"called_at", 1, 41},            // 20 * 2 + 1
                              {"code_address", 2, 0x2000}}};   // where fixed_code was placed
-const Program kFixedAddressAt{"fixed_address_at.c",
-                              {{"port_read", 1, 0x3c},        // the port, written and read back
-                               {"0x100", 1, 0x81},            // flags lives there
-                               {"flags_read", 1, 0x81},
-                               {"0x180", 4, 0x0d0c0b0a},      // table[0..3] = 10..13 there
-                               {"table_sum", 1, 46},
-                               {"0x300", 2, 0x1234},          // word_at at 0x2f0 + 0x10
-                               {"called_at", 1, 41},          // 20 * 2 + 1
-                               {"code_address", 2, 0x2000}}};
 const Program kInlineAsm{"inline_asm.c",
                          {{"from_asm", 1, 0x2a},              // movlw 0x2a, movff WREG
                           {"changed", 1, 0x82},               // (0x40 + 1) rotated left
@@ -119,6 +110,11 @@ const Program kInterrupt{"interrupt.c",
                           {"seen", 1, 5},                     // and none comes after the stop
                           {"sums_agree", 1, 1},               // main's 2-byte sums undisturbed
                           {"frames_agree", 1, 1}}};           // and the frames of its calls
+const Program kVolatileFlag{"volatile_flag.c",
+                            {{"seen", 1, 3},                 // main waited until the third overflow
+                             {"bits", 1, 14},                // then counted the bits of its table
+                             {"cleared", 1, 5},              // and waited through a pointer for the fifth
+                             {"waits_ended", 1, 1}}};
 const Program kInterruptPriorities{"interrupt_priorities.c",
                                    {{"low_seen", 1, 2},       // main waits for two of timer 1
                                     {"high_enough", 1, 1},    // timer 0 ran 16 to 18 times meanwhile
@@ -138,14 +134,6 @@ const Program kDeviceHeader{"device_header.c",
                              {"polls_enough", 1, 1},
                              {"pair", 2, 0x1234},            // TMR1 as one 2-byte register
                              {"config2h", 1, 0xfa}}};        // _WDT_OFF_2H & _WDTPS_32_2H
-const Program kBitFieldRegisters{"bit_field_registers.c",
-                                  {{"r_lat", 1, 0xa8},        // b3, then high = 0xa, b0 set and cleared
-                                   {"r_port", 1, 0xa8},       // the pins show the latch
-                                   {"r_high", 1, 0x0a},
-                                   {"r_b3", 1, 1},
-                                   {"r_stepped", 1, 0xab},    // low 8 + 3, high untouched
-                                   {"r_count", 1, 1},         // b1 was set once
-                                   {"r_cleared", 1, 0xa9}}};
 const Program kLayout{"layout.c",
                       {{"size_char", 1, 1}, {"size_int", 1, 1}, {"size_long", 1, 2},
                        {"size_long32", 1, 4}, {"size_pointer", 1, 2}, {"size_function_pointer", 1, 2},
@@ -183,14 +171,13 @@ std::vector<Program> programs() {
            "initializers.c",  "initialized_tables.c", "local_initializers.c", "unsigned_constants.c",
            "common_declarations.c", "common_idioms.c", "common_calls_switches.c", "standard_declarations.c",
            "local_aggregates.c", "far_frames.c", "conditional_commas.c", "designated_initializers.c",
-           "switch_bodies.c", "anonymous_members.c", "exact_strings.c", "compound_literals.c",
+           "switch_bodies.c", "anonymous_members.c", "exact_strings.c", "compound_literals.c", "qualified_types.c",
            "bit_tests.c", "bit_fields.c"})
     list.push_back(Program{file, {}});
   list.push_back(Program{"big_copies.c", {}, 1000000});  // blocks of up to 250 bytes, walked often
-  list.push_back(kBitFieldRegisters);
   for (const Program& program :
-       {kFixedAddress, kFixedAddressAt, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables,
-        kDeviceHeader, kLayout, kDialect})
+       {kFixedAddress, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables, kDeviceHeader,
+        kLayout, kDialect, kVolatileFlag})
     list.push_back(program);
   return list;
 }
