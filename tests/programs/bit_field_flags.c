@@ -1,6 +1,6 @@
-/* 1-bit fields set, cleared and tested: in a global, a local, a parameter's pointee
-   (at the pointer and in a later byte), array elements and a union's flag byte, beside
-   fields of several bits that must keep their values. */
+/* 1-bit fields set, cleared and tested in conditions (if, while, &&, ?:): in a global,
+   a local, a parameter's pointee (in its first byte and in a later one) and elements of
+   an array of structures, beside fields of several bits that must keep their values. */
 #include "vorn_test.h"
 
 struct flags {
