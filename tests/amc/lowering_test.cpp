@@ -21,7 +21,8 @@ constexpr char kDeclarations[] =
     "struct S { char k; char pad[2]; long m; long32 *p; } *p, *q;\n"
     "struct T3 { char b[3]; } *t, *t2;\n"
     "struct B6 { long a, b, c; } *pb;\n"
-    "long f(char, long); long (*fp)(char); char h(char, long *);\n";
+    "long f(char, long); long (*fp)(char); char h(char, long *);\n"
+    "struct F { unsigned char a:1, b:3; char s:4; } bf, *pf;\n";
 
 // The declarations above in a table of their own, and expressions parsed over them and
 // checked as a statement checks them.
@@ -141,6 +142,47 @@ TEST(Lowering, AssignmentsIncrementsAndCompoundAssignments) {
        {"MovNtoR {x} SZ = 2", "PushNR SZ = 2", "PushN {p} SZ = 2", "AddCst8TOS16 K = 3", "PopP", "PopNR SZ = 2",
         "IPSubN SZ = 2", "PtrIndirectNtoR SZ = 2"},
        InR},
+  });
+}
+
+// A field is read from its unit and shifted and masked, or sign-extended; a store reads
+// the unit once, merges the placed bits and writes it once; a compound assignment or a
+// step flips the bits that change in a copy of the unit; a constant into one bit is one
+// bit operation; a condition tests the bits in place.
+TEST(Lowering, BitFields) {
+  checkRows({
+      {"c = bf.b", Discard,
+       {"PushN unsigned char bf+0 SZ = 1", "RshiftNU K = 1 SZ = 1", "BAndN K = 7 SZ = 1", "PopN to  {c} SZ = 1",
+        "CleanStack"},
+       OnStack},
+      {"c = bf.s", Discard,  // four signed bits at the top: one arithmetic shift
+       {"PushN char bf+0 SZ = 1", "RshiftN K = 4 SZ = 1", "PopN to  {c} SZ = 1", "CleanStack"}, OnStack},
+      {"bf.a = 1", Discard, {"SetBit8 unsigned char bf+0", "CleanStack"}, Done},
+      {"pf->a = 0", Discard, {"PushN {pf} SZ = 2", "PopP", "ClearBit8", "CleanStack"}, Done},
+      {"bf.b = c", ToR,  // the value is the field's, read back from the unit written
+       {"PushN {c} SZ = 1", "BAndN K = 7 SZ = 1", "LshiftNU K = 1 SZ = 1", "PushN unsigned char bf+0 SZ = 1",
+        "BAndN K = -15 SZ = 1", "PopNR SZ = 1", "BOrN SZ = 1", "MovTosToN unsigned char bf+0 SZ = 1",
+        "RshiftNU K = 1 SZ = 1", "BAndN K = 7 SZ = 1", "PopNR SZ = 1"},
+       InR},
+      {"bf.b += c", Discard,
+       {"MovNtoR unsigned char bf+0 SZ = 1", "PushNR SZ = 1", "PushNR SZ = 1", "PushNR SZ = 1",
+        "RshiftNU K = 1 SZ = 1", "BAndN K = 7 SZ = 1", "MovNtoR {c} SZ = 1", "AddN SZ = 1", "BAndN K = 7 SZ = 1",
+        "LshiftNU K = 1 SZ = 1", "PopNR SZ = 1", "BXorN SZ = 1", "BAndN K = 14 SZ = 1", "PopNR SZ = 1",
+        "BXorN SZ = 1", "PopN to  unsigned char bf+0 SZ = 1", "CleanStack"},
+       Done},
+      {"pf->b++", ToStack,  // P kept on the stack; the old value is the new one stepped back
+       {"PushN {pf} SZ = 2", "PopP", "PushP", "PtrIndirectNtoR SZ = 1", "PushNR SZ = 1", "PushNR SZ = 1",
+        "PushNR SZ = 1", "RshiftNU K = 1 SZ = 1", "BAndN K = 7 SZ = 1", "MovNtoR unsigned char @1 SZ = 1",
+        "AddN SZ = 1", "BAndN K = 7 SZ = 1", "LshiftNU K = 1 SZ = 1", "PopNR SZ = 1", "BXorN SZ = 1",
+        "BAndN K = 14 SZ = 1", "PopNR SZ = 1", "BXorN SZ = 1", "PopNR SZ = 1", "PopP", "PushNR SZ = 1",
+        "MovTosToPtrIndirectN SZ = 1", "RshiftNU K = 1 SZ = 1", "BAndN K = 7 SZ = 1",
+        "MovNtoR unsigned char @1 SZ = 1", "SubN SZ = 1", "BAndN K = 7 SZ = 1"},
+       OnStack},
+      {"bf.b", Discard, {"PushN unsigned char bf+0 SZ = 1", "BAndN K = 14 SZ = 1", "PopTestN SZ = 1", "CleanStack"},
+       InZ, opTest},
+      {"!bf.a", Discard,
+       {"PushN unsigned char bf+0 SZ = 1", "BAndN K = 1 SZ = 1", "LNotN SZ = 1", "PopTestN SZ = 1", "CleanStack"},
+       InZ, opTest},
   });
 }
 
