@@ -1,4 +1,5 @@
-/* Toggles pin RB0 of a PIC18F452 ten times and counts the rising edges it made. */
+/* Toggles pin RB0 of a PIC18F452 ten times and counts the rising edges it made, through
+   the names its device header gives the pins' bits. */
 #pragma _CONFIG2H _WDT_OFF_2H      /* gputils' name of the option: the watchdog off */
 
 #include <p18f452.h>
@@ -14,11 +15,11 @@ void pause(unsigned char n)
 void main(void)
 {
     unsigned char k;
-    TRISB = ~TRISB0_MASK;       /* RB0 drives, the other pins listen */
-    PORTB = 0;
+    TRISBbits.TRISB0 = 0;       /* RB0 drives, the other pins listen */
+    LATBbits.LATB0 = 0;
     for (k = 0; k < 20U; k++) {
-        PORTB = PORTB ^ RB0_MASK;
-        if (PORTB & RB0_MASK)
+        LATBbits.LATB0 ^= 1;    /* the pin's latch, not the level read back */
+        if (PORTBbits.RB0)
             edges++;
         pause(50U);
     }
