@@ -94,6 +94,15 @@ const Program kFixedAddress{"fixed_address.c",
                              {"0x3fe", 4, 0x89abcdf0},        // long_at lives there
                              {"called_at", 1, 41},            // 20 * 2 + 1
                              {"code_address", 2, 0x2000}}};   // where fixed_code was placed
+const Program kFixedAddressAt{"fixed_address_at.c",
+                              {{"port_read", 1, 0x3c},        // the port, written and read back
+                               {"0x100", 1, 0x81},            // flags lives there
+                               {"flags_read", 1, 0x81},
+                               {"0x180", 4, 0x0d0c0b0a},      // table[0..3] = 10..13 there
+                               {"table_sum", 1, 46},
+                               {"0x300", 2, 0x1234},          // word_at at 0x2f0 + 0x10
+                               {"called_at", 1, 41},          // 20 * 2 + 1
+                               {"code_address", 2, 0x2000}}};
 const Program kInlineAsm{"inline_asm.c",
                          {{"from_asm", 1, 0x2a},              // movlw 0x2a, movff WREG
                           {"changed", 1, 0x82},               // (0x40 + 1) rotated left
@@ -134,6 +143,14 @@ const Program kDeviceHeader{"device_header.c",
                              {"polls_enough", 1, 1},
                              {"pair", 2, 0x1234},            // TMR1 as one 2-byte register
                              {"config2h", 1, 0xfa}}};        // _WDT_OFF_2H & _WDTPS_32_2H
+const Program kBitFieldRegisters{"bit_field_registers.c",
+                                  {{"r_lat", 1, 0xa8},        // b3, then high = 0xa, b0 set and cleared
+                                   {"r_port", 1, 0xa8},       // the pins show the latch
+                                   {"r_high", 1, 0x0a},
+                                   {"r_b3", 1, 1},
+                                   {"r_stepped", 1, 0xab},    // low 8 + 3, high untouched
+                                   {"r_count", 1, 1},         // b1 was set once
+                                   {"r_cleared", 1, 0xa9}}};
 const Program kLayout{"layout.c",
                       {{"size_char", 1, 1}, {"size_int", 1, 1}, {"size_long", 1, 2},
                        {"size_long32", 1, 4}, {"size_pointer", 1, 2}, {"size_function_pointer", 1, 2},
@@ -175,9 +192,10 @@ std::vector<Program> programs() {
            "bit_tests.c", "bit_fields.c"})
     list.push_back(Program{file, {}});
   list.push_back(Program{"big_copies.c", {}, 1000000});  // blocks of up to 250 bytes, walked often
+  list.push_back(kBitFieldRegisters);
   for (const Program& program :
-       {kFixedAddress, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables, kDeviceHeader,
-        kLayout, kDialect, kVolatileFlag})
+       {kFixedAddress, kFixedAddressAt, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables,
+        kDeviceHeader, kLayout, kDialect, kVolatileFlag})
     list.push_back(program);
   return list;
 }
