@@ -1,9 +1,9 @@
 // Delays measured in gpsim: C programs that vorn compiles, links and assembles, each
 // statement between two labels of inline assembly; the cycles from one label to the
 // next are the statement's. __delay for counts from 0 to past the fourth loop level,
-// __delay_us and __delay_ms of <xc.h> at two oscillator frequencies (one that rounds),
-// the <delay.h> functions, and a delay in main that an interrupt handler which delays
-// too interrupts.
+// __delay_us and __delay_ms of <xc.h> at two oscillator frequencies (one that rounds)
+// and on two devices with their own registers, the <delay.h> functions, and a delay in
+// main that an interrupt handler which delays too interrupts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -31,15 +31,16 @@ std::string program(const std::string& prelude, const std::vector<Row>& rows) {
 }
 
 // gpsim's runs from reset to each label; empty when a step failed.
-std::vector<sim::Run> runsToLabels(const std::string& source, size_t labels, uint64_t limit) {
+std::vector<sim::Run> runsToLabels(const std::string& source, size_t labels, uint64_t limit,
+                                   const std::string& device = "p18f452") {
   const std::string dir = testing::makeScratchDir("delays");
   testing::writeFile(dir + "/prog.c", source);
-  const testing::Run compiled = testing::runVorn({"-p", "p18f452", "prog.c"}, dir);
+  const testing::Run compiled = testing::runVorn({"-p", device, "prog.c"}, dir);
   EXPECT_EQ(compiled.status, 0) << compiled.err;
   EXPECT_EQ(compiled.err, "");
-  const testing::Run linked = testing::runVorn({"-p", "p18f452", "-o", "prog.asm", "prog.slb"}, dir);
+  const testing::Run linked = testing::runVorn({"-p", device, "-o", "prog.asm", "prog.slb"}, dir);
   EXPECT_EQ(linked.status, 0) << linked.err;
-  const testing::Run assembled = testing::runVorn({"-a", "-p", "p18f452", "prog.asm"}, dir);
+  const testing::Run assembled = testing::runVorn({"-a", "-p", device, "prog.asm"}, dir);
   EXPECT_EQ(assembled.status, 0) << assembled.err;
   if (compiled.status != 0 || linked.status != 0 || assembled.status != 0) return {};
   std::vector<sim::Run> runs;
@@ -82,6 +83,27 @@ TEST(DelayCycles, TimesAtTwoFrequencies) {
                {{"__delay_us(1);", 1}, {"__delay_us(3);", 3}, {"__delay_us(100);", 90},
                 {"__delay_ms(1);", 895}, {"__delay_ms(1000);", 894887}},
                20000000);
+}
+
+TEST(DelayCycles, XcProgramsRunOnTheDeviceOfP) {
+  if (!testing::onPath("gpasm") || !testing::onPath("gpsim") || !testing::onPath("cpp"))
+    GTEST_SKIP() << "needs cpp, gpasm and gpsim";
+  struct Device {
+    const char* name;
+    const char* frequency;
+    uint64_t cycles;  // of __delay_ms(1)
+  };
+  for (const Device& d : {Device{"p18f452", "20000000", 5000}, Device{"p18f4550", "48000000UL", 12000}}) {
+    SCOPED_TRACE(d.name);
+    const std::string source = std::string("#define _XTAL_FREQ ") + d.frequency +
+                               "\n#include <xc.h>\nvoid main(void) {\n  TRISB = 0;\n  LATB = 0x5a;\n"
+                               "  __asm__(\"T_0\");\n  __delay_ms(1);\n  __asm__(\"T_1\");\n}\n";
+    const std::vector<sim::Run> at = runsToLabels(source, 2, 100000, d.name);
+    ASSERT_EQ(at.size(), 2u);
+    EXPECT_EQ(at[1].cycles - at[0].cycles, d.cycles);
+    EXPECT_EQ(at[1].value(0xf8a), 0x5au) << "LATB";
+    EXPECT_EQ(at[1].value(0xf93), 0u) << "TRISB";
+  }
 }
 
 TEST(DelayCycles, DelayFunctionsTakeTheirMultiple) {
