@@ -34,6 +34,7 @@ TEST(BitFieldLayout, FieldsFillUnitsFromBitZeroUpward) {
       {"struct { unsigned char a:8, b:8; } x;", 2, {{"a", 0, 0, 8}, {"b", 1, 0, 8}}},
       // int is 8 bits; plain int and char fields are signed
       {"struct { unsigned int a:2; int b:5; char c:1; } x;", 1, {{"a", 0, 0, 2}, {"b", 0, 2, 5}, {"c", 0, 7, 1}}},
+      {"struct { unsigned a:5; signed b:3; unsigned c:1; } x;", 2, {{"a", 0, 0, 5}, {"b", 0, 5, 3}, {"c", 1, 0, 1}}},
       // a field of a type of another size starts a unit of that size
       {"struct { unsigned char a:4; unsigned long b:4; } x;", 3, {{"a", 0, 0, 4}, {"b", 1, 0, 4}}},
       {"struct { unsigned long a:10, b:6, c:1; } x;", 4, {{"a", 0, 0, 10}, {"b", 0, 10, 6}, {"c", 2, 0, 1}}},
