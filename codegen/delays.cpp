@@ -13,10 +13,11 @@
 // (none when not even one does), and what the last leaves, 0 to 2 cycles, is padding:
 // every count from 0 to 4294967295 comes out exact, in at most 37 words. What a loop
 // leaves is at most one round of the loop above it, which the loop below covers in at
-// most 256 rounds, but for one count: 771 is 256 rounds of W and then one more. The jumps are relative ($), so the code needs no
-// label and can stand anywhere. It changes W, the counters it uses and nothing else (no
-// flag: decfsz, movlw, movwf, bra and nop leave STATUS alone); an interrupt handler that
-// delays saves the R0 bytes its text names, as for any other code. After a loop W is 0.
+// most 256 rounds, but for one count: 771 is 256 rounds of W and then one more. The
+// jumps are relative ($), so the code needs no label and can stand anywhere. It changes
+// W, the counters it uses and nothing else (no flag: decfsz, movlw, movwf, bra and nop
+// leave STATUS alone); an interrupt handler that delays saves the R0 bytes its text
+// names, as for any other code. After a loop W is 0.
 #include "codegen/delays.h"
 
 #include <algorithm>
