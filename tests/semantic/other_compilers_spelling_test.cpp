@@ -86,23 +86,32 @@ TEST(OtherCompilersSpelling, AtGivesTheAddressThatAtSignGives) {
   }
 }
 
-// The compiled library of a text; the compile's messages must be none.
-std::string library(const std::string& label, const std::string& text) {
-  const std::string dir = testing::makeScratchDir(label);
+// Compiles a text for the p18f452 in a folder of its own; the library it wrote, if any.
+struct Compiled {
+  testing::Run run;
+  std::string library;
+};
+Compiled compiled(const std::string& text) {
+  const std::string dir = testing::makeScratchDir("spelling");
   testing::writeFile(dir + "/prog.c", text);
-  const testing::Run compiled = testing::runVorn({"-p", "p18f452", "prog.c"}, dir);
-  EXPECT_EQ(compiled.status, 0) << compiled.err;
-  EXPECT_EQ(compiled.err, "");
-  return testing::readFile(dir + "/prog.slb");
+  Compiled result{testing::runVorn({"-p", "p18f452", "prog.c"}, dir), ""};
+  if (result.run.status == 0) result.library = testing::readFile(dir + "/prog.slb");
+  return result;
 }
 
 // What compiling a text writes on standard error, up to the count of errors at its end.
 std::string messages(const std::string& text) {
-  const std::string dir = testing::makeScratchDir("messages");
-  testing::writeFile(dir + "/prog.c", text);
-  const std::string err = testing::runVorn({"-p", "p18f452", "prog.c"}, dir).err;
+  const std::string err = compiled(text).run.err;
   const size_t lastLine = err.rfind('\n', err.size() < 2 ? 0 : err.size() - 2);
   return lastLine == std::string::npos ? std::string() : err.substr(0, lastLine + 1);
+}
+
+// The library of a text that compiles without a message.
+std::string library(const std::string& text) {
+  const Compiled c = compiled(text);
+  EXPECT_EQ(c.run.status, 0) << c.run.err;
+  EXPECT_EQ(c.run.err, "");
+  return c.library;
 }
 
 TEST(OtherCompilersSpelling, Messages) {
@@ -191,7 +200,7 @@ TEST(OtherCompilersSpelling, CompileAsVornsOwnSpellingsByteForByte) {
        "unsigned char PORTB_copy __at(0xF81);\nvolatile unsigned char x __at(0x100);\nchar buf[4] __at(0x200);\n"
        "char f(char c) __at(0x2000) { return c; }\nvoid main(void) { x = PORTB_copy; buf[1] = f(2); }\n"},
   };
-  for (const Row& row : rows) EXPECT_EQ(library("own", row.own), library("other", row.other)) << row.other;
+  for (const Row& row : rows) EXPECT_EQ(library(row.own), library(row.other)) << row.other;
 }
 
 }  // namespace
