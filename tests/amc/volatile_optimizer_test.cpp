@@ -6,6 +6,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "amc/code_list.h"
@@ -32,15 +33,18 @@ AbstractInstr Move(const Centity& from, const Centity& to, int32_t n) {
   return in;
 }
 
-std::string dumped(SymbolTable& table, const Code& code) {
-  CodeList list(table);
-  for (const AbstractInstr& in : code) list.append(in);
+std::string dumped(const CodeList& list) {
   std::ostringstream out;
   for (const AbstractInstr& in : list) {
     in.dump(out);
     out << "\n";
   }
   return out.str();
+}
+std::string dumped(SymbolTable& table, const Code& code) {
+  CodeList list(table);
+  for (const AbstractInstr& in : code) list.append(in);
+  return dumped(list);
 }
 
 // The list after one pass and the purge, and the pass's count.
@@ -49,12 +53,7 @@ std::pair<std::string, int> afterPass(int (*pass)(CodeList&), SymbolTable& table
   for (const AbstractInstr& in : code) list.append(in);
   const int count = pass(list);
   purgeDeleted(list);
-  std::ostringstream out;
-  for (const AbstractInstr& in : list) {
-    in.dump(out);
-    out << "\n";
-  }
-  return {out.str(), count};
+  return {dumped(list), count};
 }
 
 struct Row {

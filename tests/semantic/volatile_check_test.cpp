@@ -3,6 +3,9 @@
 // pointer to a plain object is warned of, while the other way is silent.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "driver/compiler_driver.h"
 #include "semantic/expression_check.h"
 #include "tests/support/declaring.h"
@@ -24,22 +27,24 @@ struct Row {
   const char* warnings;  // written on standard error meanwhile, from "warning: " on
 };
 
-std::string checked(testing::Declaring& d, const Row& row, std::string& warnings) {
-  ExprPtr tree = d.expression(row.expression);
-  EXPECT_TRUE(tree) << row.expression;
-  if (!tree) return "";
-  ::testing::internal::CaptureStderr();
-  const std::string message = checkExpression(*tree).value_or("");
-  warnings = ::testing::internal::GetCapturedStderr();
-  const size_t shown = warnings.find("warning: ");
-  if (shown != std::string::npos) warnings.erase(0, shown);
-  return message;
+// Each row's expression checked over the declarations: its message and its warnings.
+void checkRows(const std::vector<Row>& rows) {
+  testing::Declaring d;
+  d.declareMore(kDeclarations);
+  for (const Row& row : rows) {
+    ExprPtr tree = d.expression(row.expression);
+    ASSERT_TRUE(tree) << row.expression;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(checkExpression(*tree).value_or(""), row.message) << row.expression;
+    std::string warnings = ::testing::internal::GetCapturedStderr();
+    const size_t shown = warnings.find("warning: ");
+    if (shown != std::string::npos) warnings.erase(0, shown);
+    EXPECT_EQ(warnings, row.warnings) << row.expression;
+  }
 }
 
 TEST(VolatileCheck, ReadsOfVolatileObjectsAreEffects) {
-  testing::Declaring d;
-  d.declareMore(kDeclarations);
-  const Row rows[] = {
+  checkRows({
       {"flag",           "", ""},
       {"(void)flag",     "", ""},
       {"*vp",            "", ""},
@@ -53,18 +58,11 @@ TEST(VolatileCheck, ReadsOfVolatileObjectsAreEffects) {
       {"&flag",          "\tStatement has no effect.", ""},
       {"vp",             "\tStatement has no effect.", ""},
       {"*p",             "\tStatement has no effect.", ""},
-  };
-  for (const Row& row : rows) {
-    std::string warnings;
-    EXPECT_EQ(checked(d, row, warnings), row.message) << row.expression;
-    EXPECT_EQ(warnings, row.warnings) << row.expression;
-  }
+  });
 }
 
 TEST(VolatileCheck, PointersThatDropVolatileAreWarnedOf) {
-  testing::Declaring d;
-  d.declareMore(kDeclarations);
-  const Row rows[] = {
+  checkRows({
       {"p = vp",           "", "warning: Assignment discards 'volatile' qualifier from pointer target type.\n"},
       {"p = &flag",        "", "warning: Assignment discards 'volatile' qualifier from pointer target type.\n"},
       {"p = bytes",        "", "warning: Assignment discards 'volatile' qualifier from pointer target type.\n"},
@@ -74,12 +72,7 @@ TEST(VolatileCheck, PointersThatDropVolatileAreWarnedOf) {
       {"p = pv",           "", ""},
       {"takeVolatile(p)",  "", ""},
       {"takeVolatile(vp)", "", ""},
-  };
-  for (const Row& row : rows) {
-    std::string warnings;
-    EXPECT_EQ(checked(d, row, warnings), row.message) << row.expression;
-    EXPECT_EQ(warnings, row.warnings) << row.expression;
-  }
+  });
 }
 
 }  // namespace
