@@ -82,6 +82,19 @@ union sign_bytes r_init_signs = {{-1, -3, 7, -64, -128}};
 struct wide w_init = {21, 300L, 3, -1000L, 0x9abcdULL, -777L, 6};
 u16 r_wide_init[7];
 u8 r_kept; /* reads each initialized global, which links it in */
+
+struct outer {
+  u8 pad;
+  struct flags in;
+  struct flags arr[2];
+} g_outer;
+u8 r_nested[8];
+
+struct flags made(u8 level) {
+  struct flags f = {1, 2, 0, 4, 0};
+  f.level = level;
+  return f;
+}
 union flag_bytes r_init_auto[3];
 union sign_bytes r_init_auto_signs;
 
@@ -334,6 +347,27 @@ void initializers(void) {
   r_kept = r_init_static[2].f.mode + r_init_port.KBI + r_init_signs.s.four;
 }
 
+/* Fields of structures inside structures, reached through a pointer, of a compound
+   literal and of a structure a call returns; chained assignments. */
+void nested(void) {
+  struct outer *po = &g_outer;
+  u8 k = 1;
+  po->in = made(3);
+  po->arr[0] = made(5);
+  po->arr[1] = made(7);
+  po->in.mode += 3;
+  po->arr[k].wide = 60;
+  r_nested[0] = po->arr[k].wide--;
+  r_nested[1] = g_outer.arr[1].wide;
+  r_nested[2] = g_outer.in.mode;
+  r_nested[3] = (struct flags){1, 6, 9, 2, 1}.level;
+  r_nested[4] = made(12).level;
+  g_outer.arr[0].mode = g_outer.arr[0].ready = 1;
+  r_nested[5] = g_outer.arr[0].mode + g_outer.arr[0].ready;
+  r_nested[6] = ((struct flags *)&g_outer.arr[1])->level;
+  r_nested[7] = po->in.ready && !po->arr[0].last;
+}
+
 void conditions(void) {
   u8 n = 0;
   g_flags.bytes[0] = 0;
@@ -369,6 +403,7 @@ void main(void) {
   wide_units();
   conditions();
   initializers();
+  nested();
   r_sizes[0] = sizeof(struct flags);
   r_sizes[1] = sizeof(union port);
   r_sizes[2] = sizeof(struct signs);
@@ -381,6 +416,6 @@ void report(void) {
   REPORT(r_compound); REPORT(r_steps); REPORT(r_locals); REPORT(r_pointers); REPORT(r_arrays); REPORT(r_statics);
   REPORT(r_wide); REPORT(r_wider); REPORT(r_sizes); REPORT(r_conditions); REPORT(r_init_static);
   REPORT(r_init_port); REPORT(r_init_signs); REPORT(r_wide_init); REPORT(r_init_auto); REPORT(r_init_auto_signs);
-  REPORT(r_kept);
+  REPORT(r_kept); REPORT(r_nested);
 }
 #endif
