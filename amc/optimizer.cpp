@@ -199,16 +199,18 @@ bool constantIfCondition(const Window& w) {
 
 // A test of one bit jumps on the bit alone when W and Z, which the test sets, are not
 // read where control goes on: after the jump and at its target, the next instruction
-// past labels and the like is one that sets them before any use (or leaves the function, whose value
-// a return statement has already put in R). Any other, the test stays.
+// past labels, the like and unconditional jumps is one that sets them before any use
+// (or leaves the function, whose value a return statement has already put in R). Any
+// other, the test stays.
 constexpr int32_t kIgnoresTestResult[] = {
     op::PushN,     op::PushAddr,  op::MovN,       op::Mov8toR,      op::Mov8toRL,     op::MovNtoR,
     op::MovToP,    op::MovAddrToP, op::MovConst16toR, op::MovCstNTOPtrIndirect, op::TestN,
     op::IBAndTest8, op::IBIorTest8, op::IBXorTest8, op::IncN,       op::DecN,         op::SetBit8,
-    op::ClearBit8, op::GotoLabelIfBitSet, op::GotoLabelIfBitClear,  op::GotoLabel,    op::Return0,
-    op::ExitFunction, op::CallFunction, op::PushPtrIndirectN, op::PopTestN, op::PopNto,
-    op::Inc8TOS,   op::Dec8TOS,
+    op::ClearBit8, op::GotoLabelIfBitSet, op::GotoLabelIfBitClear,  op::ExitFunction,
+    op::CallFunction, op::PushPtrIndirectN, op::PopTestN, op::PopNto, op::Inc8TOS,  op::Dec8TOS,
 };
+// Jumps followed to their label before giving up.
+constexpr int kJumpsFollowed = 8;
 // Looked through: they write no code that reads W or Z (CleanStack at most pops, which
 // sets Z itself).
 constexpr int32_t kPassesTestResultOn[] = {
@@ -222,10 +224,18 @@ bool passesOn(const AbstractInstr& in) {
   return false;
 }
 bool ignoresTestResult(CodeList& list, Position p) {
-  while (p != list.end() && passesOn(*p)) ++p;
-  if (p == list.end()) return false;
-  for (int32_t opcode : kIgnoresTestResult)
-    if (p->is(opcode)) return true;
+  for (int jumps = 0; jumps <= kJumpsFollowed; ++jumps) {
+    while (p != list.end() && passesOn(*p)) ++p;
+    if (p == list.end()) return false;
+    if (!p->is(op::GotoLabel) && !p->is(op::Return0)) {
+      for (int32_t opcode : kIgnoresTestResult)
+        if (p->is(opcode)) return true;
+      return false;
+    }
+    const std::string label = p->text;
+    p = list.begin();
+    if (!findForward(list, p, op::PutLabel, label)) return false;
+  }
   return false;
 }
 // The test at a and its jump, right after it or past a CleanStack.

@@ -222,7 +222,7 @@ TEST(Optimizer, SingleBitTests) {
   const Centity literal = Centity::make("#m_0", entityLiteral, -1, Ctype::make(kindChar));
   const AbstractInstr clean = I(op::CleanStack), endif = L(op::PutLabel, "L_1_endif");
   const AbstractInstr a = Two(op::MovN, 1, n.one, n.y), stored = I(op::PushNR, 1);
-  const AbstractInstr ret = I(op::ExitFunction, 0, {}, 0);
+  const AbstractInstr ret = I(op::ExitFunction, 0, {}, 0), over = L(op::GotoLabel, "L_3");
   auto test = [](const Centity& e, int32_t mask) { return I(op::IBAndTest8, 1, e, mask); };
   auto ifZ = L(op::GotoLabelIf, "L_1_endif", 0), ifNZ = L(op::GotoLabelIf, "L_1_endif", 1);
   auto bit = [](int32_t opcode, const Centity& e, int32_t k) {
@@ -250,6 +250,10 @@ TEST(Optimizer, SingleBitTests) {
      {test(n.x, 4), clean, ifZ, a}, 0},
     {"a literal's byte stays",               {test(literal, 4), clean, ifZ, a, endif, ret},
      {test(literal, 4), clean, ifZ, a, endif, ret}, 0},
+    {"a jump after it followed: to a store", {test(n.x, 4), clean, ifZ, over, endif, a, L(op::PutLabel, "L_3"), ret},
+     {clean, bit(op::GotoLabelIfBitClear, n.x, 2), over, endif, a, L(op::PutLabel, "L_3"), ret}, 1},
+    {"a jump after it followed: W read",     {test(n.x, 4), clean, ifZ, over, endif, a, L(op::PutLabel, "L_3"), stored},
+     {test(n.x, 4), clean, ifZ, over, endif, a, L(op::PutLabel, "L_3"), stored}, 0},
   });
 }
 
