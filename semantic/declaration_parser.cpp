@@ -677,6 +677,7 @@ bool Parser::parseDeclaration(int declKind) {
     Declarator d;
     if (!parseDeclarator(declared, d)) break;
     spelling.read(*this, s);
+    readAtAddress(*this, s, d);  // after the spelling: "f(void) __interrupt(2) __at(0x100)"
 
     std::string name = d.name;
     if (storage == storageStatic && !functionContext.function.isNull()) {

@@ -75,6 +75,7 @@ TEST(OtherCompilersSpelling, AtGivesTheAddressThatAtSignGives) {
       {"char a __at(0x150), b, c __at(0x152);",            "b",     -1,    "char b"},
       {"char f(char x) __at(0x2000);",                     "f",     0x2000, "char f(char x)"},
       {"void isr(void) __at(0x2000) __interrupt(2);",      "isr",   0x2000, "void isr()"},
+      {"void isr(void) __interrupt(2) __at(0x2000);",      "isr",   0x2000, "void isr()"},
   };
   for (const Row& row : rows) {
     Declaring d(row.source);
