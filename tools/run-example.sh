@@ -14,12 +14,13 @@ cd "$work"
 
 # example: what to show of it
 declare -A shows=(
+  [blink]="--cycles 1000000 --show C18_blinks --show C18_ticks"
   [checksum]="--show C18_checksum:2"
   [machine]="--show C18_words --show C18_numbers"
   [ticks]="--cycles 1000000 --show C18_overflows --show C18_waited:2"
   [toggle]="--show C18_edges --show 0xF93"
 )
-for example in checksum machine ticks toggle; do
+for example in blink checksum machine ticks toggle; do
   echo "== examples/$example.c"
   ../bin/vorn -p p18f452 "$example.c"
   ../bin/vorn -p p18f452 -o "$example.asm" "$example.slb"

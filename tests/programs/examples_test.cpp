@@ -18,6 +18,7 @@ struct Example {
 TEST(Examples, ComputeWhatTheyPromise) {
   if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
   const std::vector<Example> examples = {
+      {"blink.c", {{"C18_blinks", 4}, {"C18_ticks", 4}, {"LATB", 0}}},  // 80000 cycles of delays
       {"checksum.c", {{"C18_checksum:2", 0x76f9}}},          // Fletcher-16 of the block
       {"machine.c", {{"C18_words", 5}, {"C18_numbers", 2}}},
       {"ticks.c", {{"C18_overflows", 3}}},
