@@ -19,8 +19,13 @@
 #else
 /* Records line and stops the program; never returns (the int result lets assert be an
    expression of the conditional operator). */
+#ifdef __VORN_INT16__
+int __vorn_assert_failed(unsigned int line);
+#define __VORN_ASSERT_LINE(line) line##U
+#else
 int __vorn_assert_failed(unsigned long line);
 #define __VORN_ASSERT_LINE(line) line##UL
+#endif
 #define __VORN_ASSERT_AT(line) __VORN_ASSERT_LINE(line)
 #define assert(e) ((void)((e) ? 0 : __vorn_assert_failed(__VORN_ASSERT_AT(__LINE__))))
 #endif

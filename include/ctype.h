@@ -1,9 +1,12 @@
 /* <ctype.h>: classes of characters and case conversion, for the C locale (ASCII).
 
-   The argument is a character as an int. An int has 8 bits here, so a byte above 127
-   arrives as a negative int, and EOF (-1) is the same value as the byte 255: neither
-   belongs to any class, and the conversions return both unchanged, so the two readings
-   agree. Pass a char as it is; there is no need for a cast to unsigned char.
+   The argument is a character as an int. In the dialect an int has 8 bits, so a byte
+   above 127 arrives as a negative int, and EOF (-1) is the same value as the byte 255:
+   neither belongs to any class, and the conversions return both unchanged, so the two
+   readings agree. Pass a char as it is; there is no need for a cast to unsigned char.
+   In C's integer model (16-bit int) a byte above 127 arrives as 128 ... 255 from an
+   unsigned char and as a negative value from a signed char; EOF is -1; none of these
+   belongs to a class.
 
    A classification returns 1 when c belongs to the class and 0 when it does not. */
 #ifndef _CTYPE_H

@@ -2,7 +2,8 @@
 
    A count is a size_t (16 bits); bytes are compared as unsigned char (0 ... 255), so a
    byte above 127 is greater than every ASCII byte. A comparison returns -1, 0 or 1:
-   an int has 8 bits, too few for the difference of two bytes. Blocks given to one call
+   the dialect's int has 8 bits, too few for the difference of two bytes (C's integer
+   model gets the same -1, 0 or 1). Blocks given to one call
    must not overlap, except for memmove. */
 #ifndef _STRING_H
 #define _STRING_H

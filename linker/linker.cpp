@@ -13,7 +13,31 @@ constexpr const char* kRoots[] = {"__config", "__idlocs", "cstart", "C18_lo_pri_
                                   "C18_hi_pri_ISR"};
 
 constexpr const char* kRuntimeLibrary = "rtl.slb";
-constexpr const char* kCLibrary = "libc.slb";
+
+// The C library of each integer model, and how a message names the model. A program's
+// libraries are all of one model, and the link takes that model's C library; the runtime
+// library, of assembly alone, serves both.
+struct ModelRow {
+  IntegerModel model;
+  const char* cLibrary;
+  const char* named;
+};
+constexpr ModelRow kModels[] = {
+    // model                 C library          named in messages
+    {IntegerModel::dialect,  "libc.slb",        "the dialect's integer model"},
+    {IntegerModel::int16,    "libc-int16.slb",  "C's integer model (-std=c99)"},
+};
+
+const ModelRow& modelRow(IntegerModel model) {
+  for (const ModelRow& row : kModels)
+    if (row.model == model) return row;
+  return kModels[0];
+}
+
+IntegerModel modelOfFile(const std::string& path) {
+  std::ifstream file(path);
+  return integerModelOf(file);
+}
 constexpr const char* kPrologueFile = "vorn.prolog";
 constexpr const char* kStaticLoader = "C18___static_loader";
 constexpr const char* kUdataClear = "C18___udata_clear";
@@ -151,19 +175,35 @@ Message Linker::writePrologue(const std::string& runtimeDirectory) {
 }
 
 Message Linker::resolveInputs(const std::string& runtimeDirectory) {
-  // The C library comes after the user's libraries, so that a module of theirs replaces
-  // a function of it, and before the runtime, whose routines its functions call. An
-  // installation without it still links every program that calls none of it.
-  if (std::find(inputs.begin(), inputs.end(), kCLibrary) == inputs.end() &&
-      fileExists(runtimeDirectory + pathSeparator() + kCLibrary))
-    inputs.push_back(kCLibrary);
-  if (std::find(inputs.begin(), inputs.end(), kRuntimeLibrary) == inputs.end())
-    inputs.push_back(kRuntimeLibrary);
   libraryDirectories.push_back(runtimeDirectory);
+  const std::vector<std::string> named = inputs;
   for (std::string& input : inputs) {
     std::string path = findFile(input, libraryDirectories);
     if (path.empty()) return "Link: file \"" + input + "\" does not exist.";
     input = path;
+  }
+  // The program's libraries are of one integer model, the first one's.
+  IntegerModel model = IntegerModel::dialect;
+  for (size_t k = 0; k < inputs.size(); ++k) {
+    const IntegerModel found = modelOfFile(inputs[k]);
+    if (k == 0) model = found;
+    if (found != model)
+      return "Link: \"" + named[0] + "\" is of " + modelRow(model).named + ", \"" + named[k] + "\" of " +
+             modelRow(found).named + ": the libraries of one program are of one model.";
+  }
+  // The C library comes after the user's libraries, so that a module of theirs replaces
+  // a function of it, and before the runtime, whose routines its functions call. An
+  // installation without it still links every program that calls none of it.
+  std::vector<std::string> added;
+  const char* cLibrary = modelRow(model).cLibrary;
+  if (std::find(named.begin(), named.end(), cLibrary) == named.end() &&
+      fileExists(runtimeDirectory + pathSeparator() + cLibrary))
+    added.push_back(cLibrary);
+  if (std::find(named.begin(), named.end(), kRuntimeLibrary) == named.end()) added.push_back(kRuntimeLibrary);
+  for (const std::string& input : added) {
+    std::string path = findFile(input, libraryDirectories);
+    if (path.empty()) return "Link: file \"" + input + "\" does not exist.";
+    inputs.push_back(path);
   }
   return std::nullopt;
 }
@@ -236,7 +276,7 @@ Message Linker::link(const std::string& runtimeDirectory) {
   std::vector<std::string> searched = libraryDirectories;
   searched.push_back(runtimeDirectory);
   std::vector<std::string> toRead = inputs;
-  toRead.push_back(kCLibrary);
+  for (const ModelRow& row : kModels) toRead.push_back(row.cLibrary);
   toRead.push_back(kRuntimeLibrary);
   for (const std::string& input : toRead) {
     std::string path = findFile(input, searched);

@@ -30,6 +30,7 @@ constexpr TagRow kTags[] = {
 };
 
 constexpr size_t kMarkerLength = 3;  // ";<+", ";<?", ";<="
+constexpr const char* kInt16ModelMark = ";<model int16>";  // how kInt16ModelLine starts
 
 bool startsWith(const std::string& line, const char* prefix) {
   return line.compare(0, std::char_traits<char>::length(prefix), prefix) == 0;
@@ -47,6 +48,12 @@ std::string fieldUpTo(const std::string& line, size_t from, const char* stops) {
 }
 
 }  // namespace
+
+IntegerModel integerModelOf(std::istream& library) {
+  std::string line;
+  if (std::getline(library, line) && startsWith(line, kInt16ModelMark)) return IntegerModel::int16;
+  return IntegerModel::dialect;
+}
 
 SlbLine classifySlbLine(const std::string& line) {
   for (const MarkerRow& row : kMarkers) {

@@ -6,6 +6,9 @@
 //   ;<= item item ... >     bytes of the module's initial-value image
 //   ;<-> comment            module end
 // Every other line inside a module is a body line; outside a module it is ignored.
+// A library compiled in C's integer model (-std=c99) starts with the line
+//   ;<model int16> comment
+// which the link reads; a library without it is of the dialect's model.
 #pragma once
 
 #include <istream>
@@ -23,6 +26,15 @@ enum class SlbLine {
 };
 
 SlbLine classifySlbLine(const std::string& line);
+
+// The integer model of a library's C code: the dialect's (8-bit int) or C's (16-bit int).
+enum class IntegerModel { dialect, int16 };
+
+// The first line of a library of C's model, with the comment after the mark.
+constexpr const char* kInt16ModelLine = ";<model int16> C's integer model: int 16 bits, long 32";
+
+// The model a library names by its first line.
+IntegerModel integerModelOf(std::istream& library);
 
 struct ModuleHeader {
   std::string name;  // up to the first "|" or ">", or the end of the line

@@ -4,9 +4,11 @@
    a program that runs it would otherwise reset and start again. */
 #include <assert.h>
 
-unsigned long __vorn_assert_line;
+#include "libc_internal.h"
 
-int __vorn_assert_failed(unsigned long line) {
+__VORN_UINT16 __vorn_assert_line;
+
+int __vorn_assert_failed(__VORN_UINT16 line) {
   __asm__("\tmovlw 0x3f\n\tandwf INTCON,F,0");
   __vorn_assert_line = line;
   __asm__("__vorn_assert_stop\n\tclrwdt\n\tbra __vorn_assert_stop");

@@ -1,4 +1,4 @@
 /* delay100ktcy */
 #include "delay_template.h"
 
-__VORN_DELAY_TCY(delay100ktcy, 100000ULL)
+__VORN_DELAY_TCY(delay100ktcy, __VORN_UINT32_C(100000))

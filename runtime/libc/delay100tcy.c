@@ -1,4 +1,4 @@
 /* delay100tcy */
 #include "delay_template.h"
 
-__VORN_DELAY_TCY(delay100tcy, 100ULL)
+__VORN_DELAY_TCY(delay100tcy, __VORN_UINT32_C(100))

@@ -14,11 +14,13 @@
 
 #include <delay.h>
 
+#include "libc_internal.h"
+
 #define __VORN_DELAY_TCY(name, cycles)                                   \
   void name(unsigned char n) {                                           \
-    __delay((cycles) - 13ULL);                                           \
+    __delay((cycles) - __VORN_UINT32_C(13));                              \
     __asm__("\tmovff INDF0,R0+3\n\tbra " #name "_count\n" #name "_round"); \
-    __delay((cycles) - 3ULL);                                            \
+    __delay((cycles) - __VORN_UINT32_C(3));                               \
     __asm__(#name "_count\n\tdecfsz R0+3,F,0\n\tbra " #name "_round");   \
   }
 

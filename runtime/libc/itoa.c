@@ -2,8 +2,10 @@
    value is taken in unsigned arithmetic, where it exists. */
 #include <stdlib.h>
 
+#include "libc_internal.h"
+
 char *itoa(int value, char *buffer, int base) {
-  if (value < 0 && (unsigned char)(base - 2) < 35U) {
+  if (value < 0 && (__VORN_UNSIGNED_INT)(base - 2) < 35U) {
     *buffer = '-';
     utoa(-(unsigned int)value, buffer + 1, base);
     return buffer;

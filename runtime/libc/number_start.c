@@ -19,7 +19,7 @@ const char *__vorn_number_start(const char *s, int *base, char *negative) {
     ++s;
   }
   b = *base;
-  if ((unsigned char)b > 36U || !(b ^ 1)) {
+  if ((__VORN_UNSIGNED_INT)b > 36U || !(b ^ 1)) {
     *base = 0;
     return s;
   }

@@ -8,7 +8,7 @@
 unsigned long strtoul(const char *s, char **endptr, int base) {
   unsigned char flags;
   unsigned long m;
-  m = __vorn_strtou16(s, endptr, base, &flags);
+  m = __VORN_LONG_MAGNITUDE(s, endptr, base, &flags);
   if (flags & __VORN_OVERFLOW) {
     errno = ERANGE;
     return ULONG_MAX;
