@@ -5,6 +5,7 @@
 //   test        push U; & (mask << b)                    (no shift: zero when the field is)
 //   x.f = v     push v; & mask, << b; push U; & ~(mask << b); pop R; | R; pop into U
 //   x.f = k     (w = 1, k constant) SetBit8 or ClearBit8 of bit b: one bsf or bcf
+//   x.f ^= k    (w = 1, k odd, value unused) ToggleBit8 of bit b: one btg
 //   x.f op= v   R := U; push R three times; the field read from the top copy; op v;
 //               & mask, << b; pop R; ^ R; & (mask << b); pop R; ^ R: the lowest copy
 //               with the bits that changed flipped; written
@@ -244,6 +245,14 @@ void BitFieldLowering::operation(const Field& f, Expr& e) {
 
 LowerResult BitFieldLowering::modify(Expr& e, int mode) {
   const Field f(*e.operands[0]);
+  // A pin flipped as a statement (LATBbits.LATB0 ^= 1) is one btg, which no interrupt
+  // splits; an even constant changes nothing but is still a read and a write.
+  int32_t c = 0;
+  if (f.width == 1 && e.op == opXorAssign && mode == Discard && e.operands[1]->integerConstant(c) && (c & 1)) {
+    if (!f.named) unitAddressInP(f.unit);
+    emit(op::ToggleBit8, 0, f.named, f.bit);
+    return Done;
+  }
   if (f.named) {
     emit(op::MovNtoR, f.n, f.named);
   } else {

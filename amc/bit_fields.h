@@ -3,7 +3,7 @@
 // and shifts and masks (or sign-extends) the field out of it; a store, a compound
 // assignment and a step read the unit once and write it once, merging the field's new
 // bits into the others, and a constant stored into a field of one bit is one
-// SetBit8 or ClearBit8.
+// SetBit8 or ClearBit8, one flipped by an odd constant one ToggleBit8.
 #pragma once
 
 #include <cstdint>

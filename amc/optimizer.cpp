@@ -206,7 +206,7 @@ constexpr int32_t kIgnoresTestResult[] = {
     op::PushN,     op::PushAddr,  op::MovN,       op::Mov8toR,      op::Mov8toRL,     op::MovNtoR,
     op::MovToP,    op::MovAddrToP, op::MovConst16toR, op::MovCstNTOPtrIndirect, op::TestN,
     op::IBAndTest8, op::IBIorTest8, op::IBXorTest8, op::IncN,       op::DecN,         op::SetBit8,
-    op::ClearBit8, op::GotoLabelIfBitSet, op::GotoLabelIfBitClear,  op::ExitFunction,
+    op::ClearBit8, op::ToggleBit8, op::GotoLabelIfBitSet, op::GotoLabelIfBitClear,  op::ExitFunction,
     op::CallFunction, op::PushPtrIndirectN, op::PopTestN, op::PopNto, op::Inc8TOS,  op::Dec8TOS,
 };
 // Jumps followed to their label before giving up.

@@ -1,9 +1,10 @@
-// Instruction selection for the single-bit operations. SetBit8 and ClearBit8 change
-// their bit with one bsf or bcf, a read-modify-write no interrupt can split (port pins
-// and flags shared with a handler rely on it); GotoLabelIfBitSet and GotoLabelIfBitClear
-// skip a jump with btfsc or btfss, one read of the byte. K = byte offset * 8 + bit.
+// Instruction selection for the single-bit operations. SetBit8, ClearBit8 and
+// ToggleBit8 change their bit with one bsf, bcf or btg, a read-modify-write no interrupt
+// can split (port pins and flags shared with a handler rely on it); GotoLabelIfBitSet
+// and GotoLabelIfBitClear skip a jump with btfsc or btfss, one read of the byte.
+// K = byte offset * 8 + bit.
 //
-//   operand (byte o, bit b)     set / clear (bsf, bcf)             jump if set (if clear: btfss)
+//   operand (byte o, bit b)     set / clear / flip (bsf, bcf, btg) jump if set (if clear: btfss)
 //   global, access bank         bsf  C18_x+o,b,0                   btfsc C18_x+o,b,0 ; IBRA T
 //   global, banked RAM          movlb HIGH ( C18_x+o )             movlb HIGH ( C18_x+o )
 //                               bsf  C18_x+o,b,1                   btfsc C18_x+o,b,1 ; IBRA T
@@ -36,6 +37,7 @@ struct BitWords {
 constexpr BitWords kBitWords[] = {
     {op::SetBit8,             "bsf",       true},
     {op::ClearBit8,           "bcf",       true},
+    {op::ToggleBit8,          "btg",       true},
     {op::GotoLabelIfBitSet,   "btfsc",     false},  // skips the jump when clear
     {op::GotoLabelIfBitClear, "btfss",     false},  // skips the jump when set
 };

@@ -44,6 +44,10 @@ TEST(CodeGenBitOperations, SetAndClear) {
       {"byte 127 of *P",                bit(op::SetBit8, 0, 127 * 8),   {"movlw 127", "bsf PLUSW1,0,0"}, 0, U, 127},
       {"byte 130 of *P, through FSR2",  bit(op::SetBit8, 0, 130 * 8 + 2), beyondP("130", "0", {"bsf INDF2,2,0"}), 0, 5, U},
       {"byte 300 of *P",                bit(op::ClearBit8, 0, 300 * 8 + 6), beyondP("44", "1", {"bcf INDF2,6,0"}), 0, 5, U},
+      {"flipped in the access bank",    bit(op::ToggleBit8, o.a, 3),    {"btg C18_a,3,0"}, 0, 5, 5},
+      {"flipped, banked",               bit(op::ToggleBit8, o.c, 0),    {"movlb HIGH ( C18_c ) ", "btg C18_c,0,1"}, 0, 5, 5},
+      {"flipped in a frame byte",       bit(op::ToggleBit8, o.s1, 2),   {"movlw -1", "btg PLUSW0,2,0"}, 0, U, 255},
+      {"flipped at *P",                 bit(op::ToggleBit8, 0, 0),      {"movlw 0", "btg PLUSW1,0,0"}, 0, U, 0},
   });
 }
 

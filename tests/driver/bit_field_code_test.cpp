@@ -18,7 +18,8 @@ constexpr char kSource[] =
     "void off(void) { g.a = 0; }\n"
     "void high(void) { g.x = 1; }\n"
     "void through(struct pins *p) { p->b = 0; }\n"
-    "void wide(void) { g.c = 5; }\n";
+    "void wide(void) { g.c = 5; }\n"
+    "void flip(struct pins *p) { g.b ^= 1; p->a ^= 3; }\n";
 
 // The lines of function `name` in the library, from its label to its return.
 std::string functionText(const std::string& library, const std::string& name) {
@@ -57,6 +58,9 @@ TEST(BitFieldCode, AConstantIntoAOneBitFieldIsOneBitInstruction) {
     const std::string through = functionText(library, "through");
     EXPECT_NE(through.find("\tbcf PLUSW1,1,0\n"), std::string::npos) << through;
     EXPECT_EQ(through.find("INDF1"), std::string::npos) << "the byte is not read: " << through;
+    const std::string flip = functionText(library, "flip");
+    EXPECT_NE(flip.find("\tmovlb HIGH ( C18_g+0 ) \n\tbtg C18_g+0,1,1\n"), std::string::npos) << flip;
+    EXPECT_NE(flip.find("\tbtg PLUSW1,0,0\n"), std::string::npos) << flip;
   }
 }
 

@@ -1,6 +1,7 @@
-/* 1-bit fields set, cleared and tested in conditions (if, while, &&, ?:): in a global,
-   a local, a parameter's pointee (in its first byte and in a later one) and elements of
-   an array of structures, beside fields of several bits that must keep their values. */
+/* 1-bit fields set, cleared, flipped (^= by odd and even constants) and tested in
+   conditions (if, while, &&, ?:): in a global, a local, a parameter's pointee (in its
+   first byte and in a later one) and elements of an array of structures, beside fields
+   of several bits that must keep their values. */
 #include "vorn_test.h"
 
 struct flags {
@@ -15,7 +16,7 @@ struct flags {
 };
 
 struct flags g_flags, g_table[3];
-u8 g_seen, l_seen, p_seen, t_seen, g_byte0, l_byte0, p_byte2, t_bytes, modes;
+u8 g_seen, l_seen, p_seen, t_seen, g_byte0, l_byte0, p_byte2, t_bytes, modes, flips;
 
 u8 first_byte(struct flags *f) { return *(u8 *)f; }
 
@@ -30,6 +31,9 @@ void through_pointer(struct flags *f) {
   f->done = 1;
   f->busy = 0;
   if (f->done && !f->busy) p_seen = p_seen | 8;
+  f->busy ^= 1;
+  f->last ^= 3;
+  f->ready ^= 2;
 }
 
 void main(void) {
@@ -80,6 +84,20 @@ void main(void) {
   }
   t_bytes = (g_table[1].ready ? 1 : 0) + (g_table[2].done ? 2 : 0);
   modes = g_flags.mode | l.mode << 4;
+
+  /* flips: eight times in a loop, then odd and even constants once */
+  for (n = 0; n < 8; n++) {
+    g_flags.ready ^= 1;
+    l.done ^= 1;
+    g_table[n & 1].busy ^= 1;
+    if (g_flags.ready) flips = flips + 1;
+  }
+  g_flags.error ^= 1;
+  l.last ^= 2;
+  flips = flips | (g_flags.ready ? 0x10 : 0) | (g_flags.error ? 0x20 : 0) | (l.done ? 0x40 : 0) |
+          (l.last ? 0x80 : 0);
+  t_bytes = t_bytes | (g_table[0].busy ? 0x10 : 0) | (g_table[1].busy ? 0x20 : 0);
+  g_byte0 = g_byte0 ^ first_byte(&g_flags);
 }
 
 #ifdef HOST
@@ -93,5 +111,6 @@ void report(void) {
   REPORT(p_byte2);
   REPORT(t_bytes);
   REPORT(modes);
+  REPORT(flips);
 }
 #endif

@@ -37,6 +37,7 @@ const std::vector<GpsimForm> kForms = {
     {"btg INDFn,b",               true,  true},
     {"btg POSTDECn,b",            true,  true},
     {"btg POSTINCn,b",            true,  true},
+    {"btg PLUSWn,b",              true,  true},
     {"clrf INDFn",                true,  true},
     {"clrf PLUSWn",               true,  true},
     {"clrf POSTDECn",             true,  true},
