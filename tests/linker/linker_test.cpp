@@ -390,6 +390,45 @@ TEST_F(LinkerRun, ModuleWithoutEndLineRunsToTheEndOfItsFile) {
 }
 
 // Through the real executable: the messages reach standard error and the status is 1.
+// A library of C's integer model starts with its mark: the link then takes the C library
+// of that model, and one without the mark the dialect's.
+TEST_F(LinkerRun, TakesTheCLibraryOfTheModelTheProgramsMarkNames) {
+  testing::writeFile(lib + "/libc.slb", ";<+C18_strlen>\nC18_strlen\n\treturn 0 ; dialect's strlen\n;<->\n");
+  testing::writeFile(lib + "/libc-int16.slb",
+                     std::string(kInt16ModelLine) + "\n;<+C18_strlen>\nC18_strlen\n\treturn 0 ; int16 strlen\n;<->\n");
+  const std::string program = ";<+C18_main> void main(void)\nC18_main\n\tcall C18_strlen\n;<?C18_strlen>\n;<->\n";
+  struct Row {
+    const char* mark;
+    const char* library;
+    const char* taken;
+    const char* left;
+  };
+  const Row rows[] = {
+      // mark of the program's library    C library          taken           left out
+      {"",                                "/libc.slb",       "dialect's",    "int16"},
+      {";<model int16> C's model\n",      "/libc-int16.slb", "int16",        "dialect's"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.library);
+    EXPECT_EQ(link({library("prog.slb", row.mark + program)}), std::nullopt);
+    EXPECT_EQ(linker.inputs, (Lines{dir + "/prog.slb", lib + row.library, lib + "/rtl.slb"}));
+    EXPECT_EQ(countOf(output(), std::string("; ") + row.taken + " strlen"), 1u);
+    EXPECT_EQ(countOf(output(), std::string("; ") + row.left + " strlen"), 0u);
+  }
+}
+
+TEST_F(LinkerRun, RefusesLibrariesOfBothModelsNamingTwoOfThem) {
+  const std::string c = std::string(kInt16ModelLine) + "\n" + kMainOnly;
+  const std::string f = ";<+C18_f> void f(void)\nC18_f\n\treturn 0\n;<->\n";
+  EXPECT_EQ(link({library("main.slb", c), library("f.slb", f)}),
+            "Link: \"main.slb\" is of C's integer model (-std=c99), \"f.slb\" of the dialect's integer model: "
+            "the libraries of one program are of one model.");
+  EXPECT_EQ(link({library("f.slb", f), library("c.slb", c), library("f2.slb", f)}),
+            "Link: \"f.slb\" is of the dialect's integer model, \"c.slb\" of C's integer model (-std=c99): "
+            "the libraries of one program are of one model.");
+  EXPECT_EQ(link({library("main.slb", c), library("c2.slb", c)}), std::nullopt);
+}
+
 TEST(LinkCommand, FailuresEndWithStatusOne) {
   std::string dir = testing::makeScratchDir("link-cli");
   struct Row {

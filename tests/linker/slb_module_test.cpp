@@ -214,5 +214,34 @@ TEST(SlbReader, LongLinesAndNamesAreKeptWhole) {
   EXPECT_EQ(modules[0].references, Lines{name});
 }
 
+// The model is the first line's: the mark, with or without a comment after it; any other
+// first line, or the mark further down, is the dialect's. A reader of modules passes the
+// mark over as text outside a module.
+TEST(SlbModel, NamedByTheFirstLine) {
+  struct Row {
+    const char* text;
+    IntegerModel model;
+  };
+  const Row rows[] = {
+      // library text                      model
+      {"",                                 IntegerModel::dialect},
+      {";<model int16>\n",                 IntegerModel::int16},
+      {";<model int16> any comment\n",     IntegerModel::int16},
+      {";<model int16>",                   IntegerModel::int16},
+      {"; <model int16>\n",                IntegerModel::dialect},
+      {";<model int8>\n",                  IntegerModel::dialect},
+      {"\n;<model int16>\n",               IntegerModel::dialect},
+      {";<+C18_f>\n;<->\n",                IntegerModel::dialect},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text);
+    std::istringstream in(row.text);
+    EXPECT_EQ(integerModelOf(in), row.model);
+  }
+  std::istringstream marked(kInt16ModelLine);
+  EXPECT_EQ(integerModelOf(marked), IntegerModel::int16);
+  EXPECT_EQ(classifySlbLine(kInt16ModelLine), SlbLine::text);
+}
+
 }  // namespace
 }  // namespace vorn

@@ -53,11 +53,17 @@ struct ScalarFacts {
   const char* name;
   unsigned bytes;
   bool isSigned;
-  const char* suffix;  // of a constant of the type: 200u, 1000l, 40000lu, 70000ll, ...
+  const char* suffix;   // of a constant of the type in the dialect: 200u, 1000l, 40000lu, 70000ll, ...
+  const char* cSuffix;  // in C's integer model: 200u, 1000, 40000u, 70000l, ...
 };
 constexpr ScalarFacts kScalars[kScalarCount] = {
-    {"u8", 1, false, "u"},    {"s8", 1, true, ""},     {"u16", 2, false, "lu"},
-    {"s16", 2, true, "l"},    {"u32", 4, false, "llu"}, {"s32", 4, true, "ll"},
+    // name  bytes  signed  dialect  C's model
+    {"u8",   1,     false,  "u",     "u"},
+    {"s8",   1,     true,   "",      ""},
+    {"u16",  2,     false,  "lu",    "u"},
+    {"s16",  2,     true,   "l",     ""},
+    {"u32",  4,     false,  "llu",   "ul"},
+    {"s32",  4,     true,   "ll",    "l"},
 };
 
 const ScalarFacts& facts(Scalar t) { return kScalars[t]; }
@@ -216,7 +222,7 @@ bool isPowerOfTwo(unsigned n) { return n != 0 && (n & (n - 1)) == 0; }
 
 class Generator {
  public:
-  explicit Generator(uint64_t seed) : rng_(seed), seed_(seed) {}
+  Generator(uint64_t seed, Model model) : rng_(seed), seed_(seed), model_(model) {}
   Program run();
 
  private:
@@ -230,6 +236,10 @@ class Generator {
   Scalar anyOr(Scalar t) { return rng_.percent(25) ? randomScalar() : t; }
 
   // constants
+  const char* suffix(Scalar t) const { return model_ == Model::kC ? facts(t).cSuffix : facts(t).suffix; }
+  std::string magnitudeText(Scalar t, uint64_t magnitude, bool hex) const;
+  // The text with the suffixes of u16 and u32 constants for %U and %V.
+  std::string withSuffixes(const std::string& text) const;
   int64_t interesting(Scalar t);
   std::string literal(Scalar t, int64_t v);
   std::string plainLiteral(Scalar t, int64_t v) const;  // for initializers: no casts
@@ -257,6 +267,7 @@ class Generator {
   Expr ternary(Scalar t, int depth);
   Expr condition(int depth);
   Expr conversion(Scalar t, int depth);
+  Expr promoted(Scalar t, int depth);
   Expr pointerFact(Scalar t);
   bool call(Scalar t, int depth, Expr& out);
   Expr callText(int f, int depth);
@@ -333,6 +344,7 @@ class Generator {
 
   Random rng_;
   uint64_t seed_;
+  Model model_;
   unsigned names_ = 0;
   std::vector<Record> records_;
   std::vector<Signature> signatures_;
@@ -510,14 +522,21 @@ std::string hexText(uint64_t v) {
 
 // A constant of type t in one of the forms that gives it that type in vorn (an s8
 // constant is a plain int constant): 200u, 1000l, (s16)-300l, 0x1234lu, (u32)7llu, 'a'.
+// The digits of a constant's magnitude. In C's model 2147483648 in decimal would be a long
+// long, which the model does not have: it is written in hexadecimal, an unsigned long.
+std::string Generator::magnitudeText(Scalar t, uint64_t magnitude, bool hex) const {
+  if (model_ == Model::kC && t == kS32 && magnitude > static_cast<uint64_t>(maxOf(kS32))) hex = true;
+  return hex ? hexText(magnitude) : std::to_string(magnitude);
+}
+
 std::string Generator::literal(Scalar t, int64_t v) {
   const ScalarFacts& f = facts(t);
-  std::string suffix = f.suffix;
+  std::string suffix = this->suffix(t);
   if (rng_.percent(15))
     for (char& c : suffix) c = static_cast<char>(c - 'a' + 'A');
   if ((t == kU8 || t == kS8) && v >= 'a' && v <= 'z' && rng_.percent(15)) return std::string("'") + char(v) + "'";
   const uint64_t magnitude = static_cast<uint64_t>(v < 0 ? -v : v);
-  const std::string digits = rng_.percent(25) ? hexText(magnitude) : std::to_string(magnitude);
+  const std::string digits = magnitudeText(t, magnitude, rng_.percent(25));
   if (v < 0) {
     if (v > minOf(t) && rng_.percent(50)) return "(-" + digits + suffix + ")";
     return std::string("(") + f.name + ")-" + digits + suffix;
@@ -528,7 +547,10 @@ std::string Generator::literal(Scalar t, int64_t v) {
 
 std::string Generator::plainLiteral(Scalar t, int64_t v) const {
   const uint64_t magnitude = static_cast<uint64_t>(v < 0 ? -v : v);
-  return (v < 0 ? "-" : "") + std::to_string(magnitude) + facts(t).suffix;
+  // C's model has no constant 2147483648 of a signed type: its negation is computed
+  if (model_ == Model::kC && v < 0 && magnitude > static_cast<uint64_t>(maxOf(kS32)))
+    return "(-2147483647l - 1)";
+  return (v < 0 ? "-" : "") + std::to_string(magnitude) + suffix(t);
 }
 
 Expr Generator::constant(Scalar t) {
@@ -743,7 +765,8 @@ long opCost(Scalar t, char op) {
 
 Expr Generator::expr(Scalar t, int depth) {
   if (depth <= 0 || rng_.percent(15)) return leafOrConstant(t);
-  switch (rng_.weighted({26, 6, 8, 6, 8, 4, 4, 9, 8, 2})) {
+  const bool promotes = model_ == Model::kC && facts(t).bytes > 1;
+  switch (rng_.weighted({26, 6, 8, 6, 8, 4, 4, 9, 8, 2, promotes ? 8u : 0u})) {
     case 0: return arithmetic(t, depth);
     case 1: return division(t, depth);
     case 2: return shift(t, depth);
@@ -757,7 +780,8 @@ Expr Generator::expr(Scalar t, int depth) {
       if (call(t, depth, e)) return e;
       return arithmetic(t, depth);
     }
-    default: return pointerFact(t);
+    case 9: return pointerFact(t);
+    default: return promoted(t, depth);
   }
 }
 
@@ -808,9 +832,9 @@ Expr Generator::division(Scalar t, int depth) {
     if (t != kS32)
       divisor = cast(t, "(" + d.text + ") | " + literal(t, 1));
     else if (rng_.percent(50))
-      divisor = cast(t, "((" + d.text + ") & 0x7fffffffll) | 1ll");  // odd and positive
+      divisor = cast(t, "((" + d.text + ") & 0x7fffffff" + suffix(kS32) + ") | 1" + suffix(kS32));  // odd and positive
     else
-      divisor = cast(t, "((" + d.text + ") & (s32)-2ll) | 2ll");     // even, either sign
+      divisor = cast(t, "((" + d.text + ") & (s32)-2" + suffix(kS32) + ") | 2" + suffix(kS32));  // even, either sign
   }
   const char* op = rng_.percent(60) ? "/" : "%";
   e.cost += opCost(t, '/');
@@ -904,6 +928,40 @@ Expr Generator::ternary(Scalar t, int depth) {
   absorb(e, b);
   e.cost += 10;
   e.text = cast(t, c.text + " ? " + a.text + " : " + b.text);
+  return e;
+}
+
+// C's model only: byte operands promoted to int and computed there, the result cast to a
+// type of 2 or 4 bytes or compared with an s16 -- where the dialect would wrap at 8 bits.
+// Every value fits 16 bits, so the host's 32-bit int computes the same; the operands
+// are cast to their byte types, since a constant such as 200u is an unsigned int.
+Expr Generator::promoted(Scalar t, int depth) {
+  static const char* logic[] = {"+", "-", "&", "|", "^"};
+  static const char* orders[] = {"<", "<=", ">", ">=", "==", "!="};
+  const Scalar ta = rng_.percent(50) ? kU8 : kS8, tb = rng_.percent(50) ? kU8 : kS8;
+  Expr a = expr(ta, depth - 1), b = expr(tb, depth - 1);
+  Expr e;
+  absorb(e, a);
+  absorb(e, b);
+  const std::string x = cast(ta, a.text), y = cast(tb, b.text);
+  // two u8 multiply beyond 16 bits: a 4-byte result would see that
+  const bool productFits = bitsOf(t) == 16 || ta != kU8 || tb != kU8;
+  std::string inner;
+  switch (rng_.weighted({8, productFits ? 3u : 0u, 2, 2, 3})) {
+    case 0: inner = x + " " + logic[rng_.below(5)] + " " + y; break;
+    case 1: inner = x + " * " + y; break;
+    case 2: inner = cast(kU8, a.text) + " << " + std::to_string(rng_.below(8)); break;
+    case 3: inner = std::string(rng_.percent(50) ? "~" : "-") + x; break;
+    default: {
+      Expr c = expr(kS16, depth - 1);
+      absorb(e, c);
+      inner = "(" + x + " + " + y + ") " + orders[rng_.below(6)] + " " + c.text;
+      break;
+    }
+  }
+  e.cost += 6 * facts(t).bytes;
+  e.text = cast(t, inner);
+  features_.insert("promotions");
   return e;
 }
 
@@ -1203,7 +1261,8 @@ void Generator::compoundAssignment(std::string& out, int depth) {
         Expr d = expr(t, 1);
         value.reads = d.reads;
         value.cost = d.cost;
-        value.text = t == kS32 ? cast(t, "((" + d.text + ") & 0x7fffffffll) | 1ll") : cast(t, "(" + d.text + ") | " + literal(t, 1));
+        value.text = t == kS32 ? cast(t, "((" + d.text + ") & 0x7fffffff" + suffix(kS32) + ") | 1" + suffix(kS32))
+                               : cast(t, "(" + d.text + ") | " + literal(t, 1));
       }
       value.cost += opCost(t, '/');
       break;
@@ -2220,7 +2279,7 @@ void Generator::makeGlobals() {
 
 struct Check {
   const char* declarations;
-  const char* work;     // in the handler; %p is its prefix
+  const char* work;     // in the handler; %p is its prefix, %U and %V the suffixes of u16 and u32
   const char* holds;    // a condition for isr_ok
   const char* helper;   // a function the work calls, or ""
   long cycles;          // what the work costs, roughly
@@ -2228,19 +2287,19 @@ struct Check {
 
 const Check kChecks[] = {
     // 16-bit multiplication against shifts and additions
-    {"u16 %pa, %pb;\n", "  %pa = (u16)(%pa * 5lu + 1lu);\n  %pb = (u16)((%pb << 2) + %pb + 1lu);\n", "%pa == %pb", "",
+    {"u16 %pa, %pb;\n", "  %pa = (u16)(%pa * 5%U + 1%U);\n  %pb = (u16)((%pb << 2) + %pb + 1%U);\n", "%pa == %pb", "",
      120},
     // 16-bit division and remainder against the multiplication
     {"u16 %pq, %pr, %pv;\nu8 %pbad;\n",
-     "  %pv = (u16)(%pv * 3lu + 11lu);\n  %pq = %pv / 7lu;\n  %pr = %pv % 7lu;\n"
-     "  if ((u16)(%pq * 7lu + %pr) != %pv) %pbad++;\n",
+     "  %pv = (u16)(%pv * 3%U + 11%U);\n  %pq = %pv / 7%U;\n  %pr = %pv % 7%U;\n"
+     "  if ((u16)(%pq * 7%U + %pr) != %pv) %pbad++;\n",
      "%pbad == 0", "", 900},
     // 32-bit multiplication against additions
-    {"u32 %pc, %pd;\n", "  %pc = %pc * 3llu + 7llu;\n  %pd = %pd + %pd + %pd + 7llu;\n", "%pc == %pd", "", 300},
+    {"u32 %pc, %pd;\n", "  %pc = %pc * 3%V + 7%V;\n  %pd = %pd + %pd + %pd + 7%V;\n", "%pc == %pd", "", 300},
     // a shift by a variable count against a division by the power of two
     {"u16 %pe;\nu8 %pn, %pbad2;\n",
-     "  %pe = (u16)(%pe * 5lu + 3lu);\n  %pn = (u8)(%pe & 7lu);\n"
-     "  if ((u16)(%pe >> %pn) != (u16)(%pe / (u16)((u16)1lu << %pn))) %pbad2++;\n",
+     "  %pe = (u16)(%pe * 5%U + 3%U);\n  %pn = (u8)(%pe & 7%U);\n"
+     "  if ((u16)(%pe >> %pn) != (u16)(%pe / (u16)((u16)1%U << %pn))) %pbad2++;\n",
      "%pbad2 == 0", "", 600},
     // a switch through a jump table against a table of constants
     {"u16 %pg, %ph;\nu8 %pk;\nu16 %pstep[8] = {3, 5, 7, 11, 13, 17, 19, 23};\n",
@@ -2256,10 +2315,17 @@ const Check kChecks[] = {
      "u16 %pstep9(u16 v) { return (u16)(v * 9lu + 4lu); }\n", 450},
 };
 
-std::string withPrefix(std::string text, const std::string& prefix) {
-  for (size_t at = text.find("%p"); at != std::string::npos; at = text.find("%p", at + prefix.size()))
-    text.replace(at, 2, prefix);
+// The text with each `mark` replaced by `by`.
+std::string replaced(std::string text, const char* mark, const std::string& by) {
+  for (size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
+    text.replace(at, 2, by);
   return text;
+}
+
+std::string withPrefix(const std::string& text, const std::string& prefix) { return replaced(text, "%p", prefix); }
+
+std::string Generator::withSuffixes(const std::string& text) const {
+  return replaced(replaced(text, "%U", suffix(kU16)), "%V", suffix(kU32));
 }
 
 void Generator::makeInterrupts() {
@@ -2279,8 +2345,8 @@ void Generator::makeInterrupts() {
     for (size_t c = 0; c < sizeof kChecks / sizeof kChecks[0]; ++c) {
       if (!rng_.percent(40)) continue;
       decls += withPrefix(kChecks[c].declarations, prefix);
-      works[level] += withPrefix(kChecks[c].work, prefix);
-      helpers += withPrefix(kChecks[c].helper, prefix);
+      works[level] += withSuffixes(withPrefix(kChecks[c].work, prefix));
+      helpers += withSuffixes(withPrefix(kChecks[c].helper, prefix));
       holds += " && " + withPrefix(kChecks[c].holds, prefix);
       cycles[level] += kChecks[c].cycles + (*kChecks[c].helper ? 150 : 0);
       names += std::string(names.empty() ? "" : ",") + prefix + std::to_string(c);
@@ -2416,6 +2482,6 @@ Program Generator::run() {
 
 }  // namespace
 
-Program generate(uint64_t seed) { return Generator(seed).run(); }
+Program generate(uint64_t seed, Model model) { return Generator(seed, model).run(); }
 
 }  // namespace vorn::randprog

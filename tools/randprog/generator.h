@@ -7,6 +7,11 @@
 // no expression reads what it also changes. A program reports its globals through
 // REPORT and REPORT_AT (vorn_test.h); one with interrupts runs timer handlers during the
 // whole computation, which must not disturb it, and whose own checks only gpsim reads.
+//
+// In C's integer model (vorn -std=c99: int 16 bits, long 32, the integer promotions) the
+// same programs are spelled with that model's constants (200u, 40000u, 70000l), and some
+// expressions compute in int what byte operands promote to, cast to a wider type: the
+// host's 32-bit int gives the same values wherever they fit 16 bits, as they are made to.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +38,10 @@ struct Program {
   std::map<std::string, std::vector<uint8_t>> initialBytes;
 };
 
-// The same seed gives the same program on every host.
-Program generate(uint64_t seed);
+// The integer model a program is written for.
+enum class Model { kDialect, kC };
+
+// The same seed and model give the same program on every host.
+Program generate(uint64_t seed, Model model = Model::kDialect);
 
 }  // namespace vorn::randprog
