@@ -86,6 +86,52 @@ TEST(Target, TypesLimitsOpenCasesRandomNumbersAndAssert) {
   for (const std::string& difference : testing::differences(program.run, expected)) ADD_FAILURE() << difference;
 }
 
+// The bytes of a string with its terminating zero.
+std::vector<uint8_t> textBytes(const std::string& text) {
+  std::vector<uint8_t> bytes(text.begin(), text.end());
+  bytes.push_back(0);
+  return bytes;
+}
+
+// A program of C's integer model links lib/libc-int16.slb and gets the C meaning of each
+// prototype in that model.
+TEST(C99, FunctionsOfTheSixteenBitIntModel) {
+  if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
+  if (!testing::c99ModelPresent()) GTEST_SKIP() << "vorn has no -std=c99";
+  const std::string dir = testing::makeScratchDir("libc-c99");
+  testing::writeFile(dir + "/prog.c", testing::readFile(kSource + "/c99.c"));
+  testing::ProgramSettings settings;
+  settings.compileOptions.push_back("-std=c99");
+  settings.cycleLimit = 20000000;
+  const testing::ProgramRun program = testing::runProgram(dir, settings);
+  ASSERT_TRUE(program.run.ok()) << program.run.error;
+  EXPECT_EQ(program.compileMessages, "");
+  EXPECT_EQ(testing::readFile(dir + "/prog.slb").rfind(";<model int16>", 0), 0u) << "the model's mark";
+
+  const std::vector<testing::HostResult> expected = {
+      // int, long, size_t, int16_t, int32_t, ptrdiff_t, div_t, ldiv_t
+      {"sizes", {2, 4, 2, 2, 4, 2, 4, 8}},
+      {"limits_hold", {1}},
+      {"atoi_values", {0xc7, 0xcf, 0xff, 0x7f, 0x40, 0x9c}},  // -12345, 32767, (int)40000
+      {"strtol_values", {0xff, 0xff, 0xff, 0x7f, 0x00, 0x00, 0x00, 0x80,  // LONG_MAX, LONG_MIN
+                         0xcd, 0xab, 0xff, 0x7f, 0xff, 0xff, 0xff, 0x7f}},  // 0x7fffabcd, LONG_MAX
+      {"strtol_errno", {3}},  // kept within the range, ERANGE beyond it
+      {"strtoul_max", {0xff, 0xff, 0xff, 0xff}},
+      {"formatted", textBytes("-32768")},
+      {"formatted+20", textBytes("-80000000")},
+      {"formatted+40", textBytes("1111111111111111")},
+      {"div_values", {0x34, 0xf3, 0xf9, 0xff}},                           // -3276, -7
+      {"ldiv_values", {0xf7, 0xd1, 0xfd, 0xff, 0x01, 0x00, 0x00, 0x00}},  // -142857, 1
+      {"labs_value", {0xa0, 0x86, 0x01, 0x00}},
+      {"rand_first", {0xc6, 0x41}},  // bits 16-30 of 1 * 1103515245 + 12345 = 0x41c67ea6
+      {"rand_in_range", {1}},
+      {"block_length", {0x2c, 0x01}},
+      {"block_compare", {0, 0}},
+      {"classes", {7}},
+  };
+  for (const std::string& difference : testing::differences(program.run, expected)) ADD_FAILURE() << difference;
+}
+
 // The code labels of a linked program: lines that are a name alone, from column 1.
 std::set<std::string> labelsOf(const std::string& assembly) {
   std::set<std::string> labels;

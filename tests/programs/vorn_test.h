@@ -23,6 +23,15 @@ typedef uint32_t u32;
     for (unsigned k = 0; k < sizeof(x); ++k) printf("%02x", bytes[k]);  \
     printf("\n");                                                        \
   } while (0)
+#elif defined(__VORN_INT16__)
+/* C's integer model (vorn -std=c99): int 16 bits, long 32 */
+typedef signed char s8;
+typedef unsigned char u8;
+typedef int s16;
+typedef unsigned int u16;
+typedef long s32;
+typedef unsigned long u32;
+#define NULL ((void *)0)
 #else
 typedef char s8;
 typedef unsigned char u8;

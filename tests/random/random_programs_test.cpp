@@ -3,11 +3,13 @@
 // statement with a warning is left out of the program), every global a program reports
 // holds the same bytes in both runs as on the host, and a program with interrupt
 // handlers finds their own checks passed in gpsim. The seeds are dealt over kShards
-// tests, which ctest runs side by side.
+// tests, which ctest runs side by side: RandomPrograms for the dialect, RandomC99Programs
+// for C's integer model (vorn -std=c99), each with its own count of programs.
 //
 // The environment widens a run (tools/random-programs.sh sets it):
-//   VORN_RANDOM_PROGRAMS  how many programs (kDefaultPrograms when unset)
+//   VORN_RANDOM_PROGRAMS  how many programs (kDialectPrograms or kC99Programs when unset)
 //   VORN_RANDOM_FIRST     the first seed (1)
+//   VORN_RANDOM_PROMOTIONS  1: C's programs have expressions of promoted bytes (0)
 //   VORN_RANDOM_KEEP      a folder that receives each failing program as seed-N/, with
 //                         its differences in failure.txt
 #include <gtest/gtest.h>
@@ -27,7 +29,8 @@ namespace vorn {
 namespace {
 
 constexpr unsigned kShards = 16;
-constexpr uint64_t kDefaultPrograms = 240;
+constexpr uint64_t kDialectPrograms = 240;
+constexpr uint64_t kC99Programs = 120;
 constexpr uint64_t kCycleLimit = 20000000;
 
 uint64_t setting(const char* name, uint64_t fallback) {
@@ -63,7 +66,7 @@ std::vector<testing::HostResult> present(const sim::Run& run, const std::vector<
 // Writes the program into dir, builds it on the host and twice with vorn, and
 // compares. A difference of values is a disagreement (a miscompile, most likely); a
 // program that does not build or run anywhere is a failure.
-Outcome check(const randprog::Program& program, const std::string& dir) {
+Outcome check(const randprog::Program& program, randprog::Model model, const std::string& dir) {
   namespace fs = std::filesystem;
   Outcome outcome;
   testing::writeFile(dir + "/prog.c", program.text);
@@ -76,6 +79,7 @@ Outcome check(const randprog::Program& program, const std::string& dir) {
     fs::copy_file(dir + "/prog.c", sub + "/prog.c");
     testing::ProgramSettings settings;
     if (!optimized) settings.environment.push_back("VORN_NO_OPTIMIZE=1");
+    if (model == randprog::Model::kC) settings.compileOptions.push_back("-std=c99");
     settings.cycleLimit = kCycleLimit;
     const testing::ProgramRun ran = testing::runProgram(sub, settings);
     if (!ran.run.ok()) return {Outcome::kFailed, label + ": " + ran.run.error};
@@ -101,21 +105,19 @@ Outcome check(const randprog::Program& program, const std::string& dir) {
   return outcome;
 }
 
-class RandomPrograms : public ::testing::TestWithParam<unsigned> {};
-
-TEST_P(RandomPrograms, AgreeWithTheHost) {
-  if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
+// Checks the programs of one shard of the seeds in the model.
+void checkShard(randprog::Model model, unsigned shard, uint64_t programs) {
   namespace fs = std::filesystem;
-  const uint64_t count = setting("VORN_RANDOM_PROGRAMS", kDefaultPrograms);
+  const uint64_t count = setting("VORN_RANDOM_PROGRAMS", programs);
   const uint64_t first = setting("VORN_RANDOM_FIRST", 1);
   const char* keepSetting = std::getenv("VORN_RANDOM_KEEP");
   const std::string keep = keepSetting ? keepSetting : "";
   unsigned tally[3] = {0, 0, 0};
-  for (uint64_t k = GetParam(); k < count; k += kShards) {
+  for (uint64_t k = shard; k < count; k += kShards) {
     const uint64_t seed = first + k;
-    const randprog::Program program = randprog::generate(seed);
+    const randprog::Program program = randprog::generate(seed, model, setting("VORN_RANDOM_PROMOTIONS", 0) != 0);
     const std::string dir = testing::makeScratchDir("random");
-    const Outcome outcome = check(program, dir);
+    const Outcome outcome = check(program, model, dir);
     ++tally[outcome.kind];
     if (outcome.kind == Outcome::kAgreed) {
       std::error_code ignored;
@@ -135,11 +137,26 @@ TEST_P(RandomPrograms, AgreeWithTheHost) {
     ADD_FAILURE() << "seed " << seed << " " << what << " (" << program.features << "), kept in " << where << ":\n"
                   << outcome.details;
   }
-  std::printf("random programs, shard %u of %u: %u agreed, %u disagreed, %u failed\n", GetParam(), kShards,
+  std::printf("random programs, shard %u of %u: %u agreed, %u disagreed, %u failed\n", shard, kShards,
               tally[Outcome::kAgreed], tally[Outcome::kDisagreed], tally[Outcome::kFailed]);
 }
 
+class RandomPrograms : public ::testing::TestWithParam<unsigned> {};
+class RandomC99Programs : public ::testing::TestWithParam<unsigned> {};
+
+TEST_P(RandomPrograms, AgreeWithTheHost) {
+  if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
+  checkShard(randprog::Model::kDialect, GetParam(), kDialectPrograms);
+}
+
+TEST_P(RandomC99Programs, AgreeWithTheHost) {
+  if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
+  if (!testing::c99ModelPresent()) GTEST_SKIP() << "vorn has no -std=c99";
+  checkShard(randprog::Model::kC, GetParam(), kC99Programs);
+}
+
 INSTANTIATE_TEST_SUITE_P(Shard, RandomPrograms, ::testing::Range(0u, kShards));
+INSTANTIATE_TEST_SUITE_P(Shard, RandomC99Programs, ::testing::Range(0u, kShards));
 
 }  // namespace
 }  // namespace vorn

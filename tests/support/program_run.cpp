@@ -11,11 +11,18 @@ std::string programSource() { return std::string(VORN_SOURCE_DIR) + "/tests/prog
 
 bool programToolsPresent() { return onPath("gpasm") && onPath("gpsim") && onPath("cpp"); }
 
+bool c99ModelPresent() {
+  const std::string dir = makeScratchDir("c99-model");
+  writeFile(dir + "/model.c", "#ifndef __VORN_INT16__\n#error no integer model of C\n#endif\nint x;\n");
+  return runVorn({"-std=c99", "-p", "p18f452", "model.c"}, dir).status == 0;
+}
+
 ProgramRun runProgram(const std::string& dir, const ProgramSettings& settings) {
   ProgramRun result;
   std::vector<std::string> compile = {"env"};
   compile.insert(compile.end(), settings.environment.begin(), settings.environment.end());
   compile.push_back(vornPath());
+  compile.insert(compile.end(), settings.compileOptions.begin(), settings.compileOptions.end());
   for (const std::string& arg : {std::string("-I"), programSource(), std::string("-p"), settings.device,
                                  std::string("prog.c")})
     compile.push_back(arg);

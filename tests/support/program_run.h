@@ -14,6 +14,7 @@ namespace vorn::testing {
 
 struct ProgramSettings {
   std::vector<std::string> environment;  // for the compile, for example "VORN_NO_OPTIMIZE=1"
+  std::vector<std::string> compileOptions;  // before the source, for example "-std=c99"
   uint64_t cycleLimit = 5000000;
   std::string device = "p18f452";
   std::string until = "__halt";  // the label the run stops at
@@ -32,6 +33,10 @@ ProgramRun runProgram(const std::string& dir, const ProgramSettings& settings = 
 std::string programSource();
 
 bool programToolsPresent();  // cpp, gpasm and gpsim
+
+// Whether the built vorn compiles in C's integer model with -std=c99 (defining
+// __VORN_INT16__ for the headers).
+bool c99ModelPresent();
 
 // The host's side of a test program: gcc builds `source` in `dir` with the sizes of
 // vorn_test.h (HOST defined, main renamed, signed overflow wrapping as on the target)

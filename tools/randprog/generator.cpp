@@ -222,7 +222,8 @@ bool isPowerOfTwo(unsigned n) { return n != 0 && (n & (n - 1)) == 0; }
 
 class Generator {
  public:
-  Generator(uint64_t seed, Model model) : rng_(seed), seed_(seed), model_(model) {}
+  Generator(uint64_t seed, Model model, bool promotions)
+      : rng_(seed), seed_(seed), model_(model), promotions_(model == Model::kC && promotions) {}
   Program run();
 
  private:
@@ -345,6 +346,7 @@ class Generator {
   Random rng_;
   uint64_t seed_;
   Model model_;
+  bool promotions_;  // expressions of promoted byte operands
   unsigned names_ = 0;
   std::vector<Record> records_;
   std::vector<Signature> signatures_;
@@ -765,7 +767,7 @@ long opCost(Scalar t, char op) {
 
 Expr Generator::expr(Scalar t, int depth) {
   if (depth <= 0 || rng_.percent(15)) return leafOrConstant(t);
-  const bool promotes = model_ == Model::kC && facts(t).bytes > 1;
+  const bool promotes = promotions_ && facts(t).bytes > 1;
   switch (rng_.weighted({26, 6, 8, 6, 8, 4, 4, 9, 8, 2, promotes ? 8u : 0u})) {
     case 0: return arithmetic(t, depth);
     case 1: return division(t, depth);
@@ -2482,6 +2484,6 @@ Program Generator::run() {
 
 }  // namespace
 
-Program generate(uint64_t seed, Model model) { return Generator(seed, model).run(); }
+Program generate(uint64_t seed, Model model, bool promotions) { return Generator(seed, model, promotions).run(); }
 
 }  // namespace vorn::randprog
