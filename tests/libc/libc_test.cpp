@@ -18,15 +18,24 @@ namespace {
 
 const std::string kSource = std::string(VORN_SOURCE_DIR) + "/tests/libc";
 
-class HostCompared : public ::testing::TestWithParam<const char*> {};
+// A program compared with the host, in the dialect or in C's integer model (-std=c99,
+// which links lib/libc-int16.slb).
+struct HostProgram {
+  const char* file;
+  bool c99;
+};
+
+class HostCompared : public ::testing::TestWithParam<HostProgram> {};
 
 TEST_P(HostCompared, ComputesWhatTheHostLibraryComputes) {
   if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
-  const std::string file = GetParam();
+  if (GetParam().c99 && !testing::c99ModelPresent()) GTEST_SKIP() << "vorn has no -std=c99";
+  const std::string file = GetParam().file;
   const std::string dir = testing::makeScratchDir("libc");
   testing::writeFile(dir + "/prog.c", testing::readFile(kSource + "/" + file));
   testing::ProgramSettings settings;
   settings.cycleLimit = 20000000;
+  if (GetParam().c99) settings.compileOptions.push_back("-std=c99");
   const testing::ProgramRun program = testing::runProgram(dir, settings);
   ASSERT_TRUE(program.run.ok()) << program.run.error;
   EXPECT_EQ(program.compileMessages, "") << "a statement with a warning is left out of the program";
@@ -37,10 +46,12 @@ TEST_P(HostCompared, ComputesWhatTheHostLibraryComputes) {
     ADD_FAILURE() << difference;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, HostCompared, ::testing::Values("strings.c", "numbers.c"),
-                         [](const ::testing::TestParamInfo<const char*>& info) {
-                           std::string name = info.param;
-                           return name.substr(0, name.find('.'));
+INSTANTIATE_TEST_SUITE_P(Programs, HostCompared,
+                         ::testing::Values(HostProgram{"strings.c", false}, HostProgram{"numbers.c", false},
+                                           HostProgram{"strings.c", true}),
+                         [](const ::testing::TestParamInfo<HostProgram>& info) {
+                           const std::string name = info.param.file;
+                           return name.substr(0, name.find('.')) + (info.param.c99 ? "_c99" : "");
                          });
 
 // The line of target.c that holds text.
