@@ -7,6 +7,7 @@
 #include "driver/compiler_driver.h"
 #include "driver/helpers.h"
 #include "driver/process.h"
+#include "linker/slb_module.h"
 
 namespace vorn {
 
@@ -69,6 +70,10 @@ Message CompilerDriver::compile() {
                                       "-D" + deviceMacro(linker.deviceName),
                                       inputFile,
                                       intermediateName};
+  // C's integer model and an unsigned plain char are told to the headers as GCC tells
+  // the second: <limits.h> and <stdint.h> follow them.
+  if (integerModel.cIntegers) command.push_back("-D__VORN_INT16__");
+  if (integerModel.unsignedChar) command.push_back("-D__CHAR_UNSIGNED__");
   for (const std::string& directory : includePaths) {
     command.push_back("-I");
     command.push_back(directory);
@@ -96,6 +101,9 @@ Message CompilerDriver::compile() {
 int CompilerDriver::compilePreprocessed(std::istream& source, std::ostream& library) {
   codeList = std::make_unique<CodeList>(symbolTable);
   codeGen = std::make_unique<CodeGen>(library, symbolTable);
+  setIntegerRules(integerModel);
+  // The link takes the C library of the model the first line names.
+  if (integerModel.cIntegers) codeGen->emitLine(kInt16ModelLine);
   // The reader files the pragmas and source comments of the preprocessed text with
   // this driver: the pragma modules below are written from what it stored.
   scanner.attach(source, *this);
@@ -120,6 +128,7 @@ int CompilerDriver::compilePreprocessed(std::istream& source, std::ostream& libr
 void CompilerDriver::resetCompileState() {
   codeGen.reset();
   codeList.reset();
+  setIntegerRules(IntegerRules());
   symbolTable.clear();
   pragmas.clear();
   configSettings.reset();

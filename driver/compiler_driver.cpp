@@ -33,6 +33,7 @@ Message CompilerDriver::parseArguments(int argc, const char* const* argv) {
   includePaths.clear();
   linker.libraryDirectories.clear();
   debugFlags = 0;
+  integerModel = IntegerRules();
   programMemorySize = 65536;
   dataMemorySize = 0;
 
@@ -74,6 +75,13 @@ Message CompilerDriver::parseArguments(int argc, const char* const* argv) {
     } else if (arg == "-A") {
       if (!hasNext) return std::string("Missing assembler executable name");
       jumpOptimizer->assembler = argv[++i];
+    } else if (arg == "-std=c99" || arg == "-std=c89") {
+      // Both select C's integer model; neither refuses a construct of the other.
+      integerModel.cIntegers = true;
+    } else if (arg.compare(0, 5, "-std=") == 0) {
+      return "Unknown language standard '" + arg.substr(5) + "' (vorn reads -std=c99 and -std=c89)";
+    } else if (arg == "-funsigned-char") {
+      integerModel.unsignedChar = true;
     } else if (arg.compare(0, 2, "-d") == 0) {
       // A signed decimal number, leading blanks allowed, anything after it ignored.
       const char* digits = arg.c_str() + 2;

@@ -16,6 +16,7 @@
 #include "frontend/parser.h"
 #include "frontend/scanner.h"
 #include "linker/linker.h"
+#include "semantic/integer_rules.h"
 #include "semantic/symbol_table.h"
 
 namespace vorn {
@@ -90,6 +91,9 @@ class CompilerDriver {
   std::optional<ConfigSettings> configSettings;
   std::vector<std::string> includePaths;
   int debugFlags = 0;
+  // -std=c99 or -std=c89 (C's integer model) and -funsigned-char, set in the semantic
+  // rules at the start of each compile run.
+  IntegerRules integerModel;
   std::string version = "0.5.3";
   int literalCounter = 0;
 

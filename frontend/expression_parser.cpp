@@ -16,6 +16,7 @@
 #include "driver/compiler_driver.h"
 #include "frontend/parser.h"
 #include "frontend/scanner.h"
+#include "semantic/integer_rules.h"
 #include "semantic/symbol_table.h"
 
 namespace vorn {
@@ -448,8 +449,9 @@ ExprPtr Parser::parsePrimary() {
   }
 
   int32_t value = 0;
+  const bool decimal = s.peek() != '0';  // 0x.., 0b.. and octal are not
   if (s.readInteger(value)) {
-    Ctype t = readIntegerSuffix();
+    Ctype t = readIntegerSuffix(value, decimal);
     return Expr::makeLeaf(Centity::make(std::to_string(value), entityConstant, value, t));
   }
 
@@ -470,7 +472,7 @@ ExprPtr Parser::parsePrimary() {
 
   if (s.peek() == '\'') {
     const int32_t character = readCharConstant();
-    return Expr::makeLeaf(Centity::make("", entityConstant, character, Ctype::make(kindInt, 0, true)));
+    return Expr::makeLeaf(Centity::make("", entityConstant, character, Ctype::make(intKind(), 0, true)));
   }
 
   if (s.matchText("(")) {

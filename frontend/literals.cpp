@@ -1,30 +1,73 @@
 // The three literal forms the parser reads at a primary expression: string literals,
 // character constants and the suffix of an integer constant.
 #include <cstdint>
+#include <string>
 
 #include "frontend/parser.h"
 #include "frontend/scanner.h"
+#include "semantic/integer_rules.h"
 
 namespace vorn {
 
 namespace {
 
 // The suffixes in the order they are tried: a longer one before any of its prefixes,
-// so "LLU" is never read as "LL" followed by "U".
+// so "LLU" is never read as "LL" followed by "U". The dialect gives each one type; C's
+// model gives the suffix's list of types (below).
+enum SuffixClass { noSuffix, suffixU, suffixL, suffixUL, suffixLL };
 struct IntegerSuffix {
   const char* text;
-  uint32_t kind;
+  uint32_t kind;  // in the dialect
+  SuffixClass suffixClass;
 };
 constexpr IntegerSuffix kIntegerSuffixes[] = {
-    // text   type of the constant
-    {"LLU", kindUnsignedLong32},
-    {"ULL", kindUnsignedLong32},
-    {"LU", kindUnsignedLong},
-    {"UL", kindUnsignedLong},
-    {"LL", kindLong32},
-    {"L", kindLong},
-    {"U", kindUnsignedInt},
+    // text   dialect's type       class
+    {"LLU", kindUnsignedLong32,  suffixLL},
+    {"ULL", kindUnsignedLong32,  suffixLL},
+    {"LU",  kindUnsignedLong,    suffixUL},
+    {"UL",  kindUnsignedLong,    suffixUL},
+    {"LL",  kindLong32,          suffixLL},
+    {"L",   kindLong,            suffixL},
+    {"U",   kindUnsignedInt,     suffixU},
 };
+
+// C's model: the first type of the list that holds the value is the constant's. A
+// decimal constant without U is only ever signed; the lists end at kindVoid.
+struct CConstantRow {
+  SuffixClass suffixClass;
+  bool decimal;
+  uint32_t kinds[4];
+};
+constexpr CConstantRow kCConstantTypes[] = {
+    // class     decimal  int, unsigned int, long, unsigned long as they fit
+    {noSuffix, true,  {kindLong, kindLong32}},
+    {noSuffix, false, {kindLong, kindUnsignedLong, kindLong32, kindUnsignedLong32}},
+    {suffixU,  true,  {kindUnsignedLong, kindUnsignedLong32}},
+    {suffixU,  false, {kindUnsignedLong, kindUnsignedLong32}},
+    {suffixL,  true,  {kindLong32}},
+    {suffixL,  false, {kindLong32, kindUnsignedLong32}},
+    {suffixUL, true,  {kindUnsignedLong32}},
+    {suffixUL, false, {kindUnsignedLong32}},
+};
+
+bool holds(uint32_t kind, uint32_t magnitude) {
+  switch (kind) {
+    case kindLong: return magnitude <= 0x7FFF;
+    case kindUnsignedLong: return magnitude <= 0xFFFF;
+    case kindLong32: return magnitude <= 0x7FFFFFFF;
+    default: return true;
+  }
+}
+
+// The type of a constant of C's model, or kindVoid when none of its list holds it.
+uint32_t cConstantKind(SuffixClass suffixClass, bool decimal, uint32_t magnitude) {
+  for (const CConstantRow& row : kCConstantTypes) {
+    if (row.suffixClass != suffixClass || row.decimal != decimal) continue;
+    for (uint32_t kind : row.kinds)
+      if (kind != kindVoid && holds(kind, magnitude)) return kind;
+  }
+  return kindVoid;
+}
 
 }  // namespace
 
@@ -72,13 +115,31 @@ int32_t Parser::readCharConstant() {
   }
   if (s.get() != '\'') reportError("Missing terminating ' character.");
   if (count > 1) reportError("Multi-character character constant.");
+  // C's model: an int of the value a plain char holds ('\xff' is -1 where char is
+  // signed, 255 where it is not).
+  if (cIntegerModel() && count == 1)
+    value = plainCharKind() == kindChar ? static_cast<int8_t>(value & 0xFF) : value & 0xFF;
   return value;
 }
 
-Ctype Parser::readIntegerSuffix() {
+Ctype Parser::readIntegerSuffix(int32_t value, bool decimal) {
+  const IntegerSuffix* found = nullptr;
   for (const IntegerSuffix& suffix : kIntegerSuffixes)
-    if (scanner().matchTextNoCase(suffix.text)) return Ctype::make(suffix.kind);
-  return Ctype::make(kindInt);
+    if (scanner().matchTextNoCase(suffix.text)) {
+      found = &suffix;
+      break;
+    }
+  if (!cIntegerModel()) return Ctype::make(found ? found->kind : kindInt);
+  const SuffixClass suffixClass = found ? found->suffixClass : noSuffix;
+  if (suffixClass == suffixLL) {
+    reportError("Integer constant of type 'long long': C's integer model has no 64-bit arithmetic.");
+    return Ctype::make(kindLong32);
+  }
+  const uint32_t kind = cConstantKind(suffixClass, decimal, static_cast<uint32_t>(value));
+  if (kind != kindVoid) return Ctype::make(kind);
+  reportError("Integer constant " + std::to_string(static_cast<uint32_t>(value)) +
+              " is too large for type 'long': write it in hexadecimal or with a U suffix.");
+  return Ctype::make(kindLong32);
 }
 
 }  // namespace vorn

@@ -56,8 +56,9 @@ class Parser {
   // quote or more than one character is reported.
   int32_t readCharConstant();
   // Right after an integer: its suffix (LLU/ULL, LU/UL, LL, L, U, any case), consumed,
-  // and the type it gives (int without one).
-  Ctype readIntegerSuffix();
+  // and the type it gives: in the dialect, int without one; in C's model, the first of
+  // C's types for the suffix that holds the value, decimal or not (reported when none).
+  Ctype readIntegerSuffix(int32_t value, bool decimal);
 
   // Expressions (frontend/expression_parser.cpp), one operation per precedence level,
   // loosest first; each gives the tree of its level, or null when none stands here.

@@ -25,6 +25,8 @@
 #include <optional>
 #include <utility>
 
+#include "semantic/integer_rules.h"
+
 namespace vorn {
 
 namespace {
@@ -86,13 +88,6 @@ int64_t readIn(int32_t v, const Ctype& from, Width work) {
 
 bool truth(int32_t v, const Ctype& t) { return standsFor(v, t) != 0; }
 
-// The usual arithmetic type of two integer types: the wider one; of two as wide, the
-// first when it is unsigned, else the second.
-Ctype arithmeticType(const Ctype& a, const Ctype& b) {
-  if (a->sizeInBits() != b->sizeInBits()) return a->sizeInBits() > b->sizeInBits() ? a : b;
-  return a->isUnsigned() ? a : b;
-}
-
 // Shift counts: the runtime shifts bit by bit, so a count of the operand's width or
 // more leaves zeros (or copies of the sign bit), and so does a negative count (a count
 // byte of 128 or more).
@@ -141,7 +136,7 @@ bool compare(int32_t op, int64_t a, int64_t b) {
 // 32-bit values, signed when the left one's type is signed.
 bool compareConstants(int32_t op, int32_t a, const Ctype& l, int32_t b, const Ctype& r) {
   std::optional<Width> work;
-  if (l && r && l->isInteger() && r->isInteger()) work = widthOf(arithmeticType(l, r));
+  if (l && r && l->isInteger() && r->isInteger()) work = widthOf(usualArithmeticType(l, r));
   else if (l && r && l->isPointer() && r->isPointer()) work = Width{16, false};
   if (work) return compare(op, readIn(a, l, *work), readIn(b, r, *work));
   if (l && l->isSigned()) return compare(op, a, b);
@@ -206,6 +201,11 @@ std::optional<int32_t> foldUnary(const Expr& node, const Expr& operand) {
     default: return std::nullopt;
   }
 }
+
+// A folded value as the model keeps it: the dialect keeps a signed type's full value;
+// C's model keeps what the machine holds, the value reduced to its type's width
+// (30000 + 30000 of type int is -5536, as GCC folds it).
+int32_t inModelWidth(int32_t v, const Ctype& t) { return cIntegerModel() ? castValue(v, t) : v; }
 
 bool isConstantLeaf(const Expr& e) {
   int32_t ignored = 0;
@@ -385,16 +385,19 @@ int foldConstants(Expr& tree) {
     if (!v) return changes;
     // The operand's entity may be an enumerator of the symbol table: it is not touched.
     // A CAST gives its own type, and so does "!" of a pointer (an int).
-    const bool ownType = tree.op == opCast || (tree.op == opNot && tree.valueType && tree.valueType->isInteger() &&
-                                               operand.terminal->type && !operand.terminal->type->isInteger());
-    becomeConstant(tree, *v, ownType ? tree.valueType : operand.terminal->type);
+    // In C's model every one of them gives its own type (the promoted one, or int).
+    const bool ownType = tree.op == opCast || (cIntegerModel() && tree.valueType) ||
+                         (tree.op == opNot && tree.valueType && tree.valueType->isInteger() &&
+                          operand.terminal->type && !operand.terminal->type->isInteger());
+    const Ctype t = ownType ? tree.valueType : operand.terminal->type;
+    becomeConstant(tree, inModelWidth(*v, t), t);
     return changes + 1;
   }
   if (tree.isBinary() && tree.operands.size() == 2 && tree.valueType && tree.valueType->isInteger() &&
       isConstantLeaf(*tree.operands[0]) && isConstantLeaf(*tree.operands[1])) {
     std::optional<int32_t> v = foldBinary(tree, *tree.operands[0], *tree.operands[1]);
     if (!v) return changes;
-    becomeConstant(tree, *v, tree.valueType);
+    becomeConstant(tree, inModelWidth(*v, tree.valueType), tree.valueType);
     return changes + 1;
   }
   return changes;

@@ -10,6 +10,7 @@
 #include "driver/compiler_driver.h"
 #include "frontend/parser.h"
 #include "frontend/scanner.h"
+#include "semantic/integer_rules.h"
 #include "semantic/interrupt_vectors.h"
 #include "semantic/symbol_table.h"
 
@@ -88,15 +89,21 @@ struct IntegerWords {
     ++count[word];
     return Message();
   }
-  // The kind the words give: short is long's 16 bits, a lone signedness int.
+  // The kind the words give. In the dialect short is long's 16 bits and a lone
+  // signedness int; in C's model int, short and a lone signedness are 16 bits (kindLong)
+  // and long 32 (kindLong32). Plain char is signed unless -funsigned-char.
   uint32_t kind() const {
-    uint32_t k = kindInt;
-    if (count[wordChar] > 0) k = kindChar;
-    if (count[wordShort] > 0 || count[wordLong] == 1) k = kindLong;
-    if (count[wordLong] == 2 || count[wordLong32] > 0) k = kindLong32;
+    const bool c = cIntegerModel();
+    uint32_t k = c ? kindLong : kindInt;
+    if (count[wordChar] > 0) k = count[wordSigned] > 0 ? kindChar : plainCharKind();
+    if (count[wordShort] > 0 || (count[wordLong] == 1 && !c)) k = kindLong;
+    if (count[wordLong] == 2 || count[wordLong32] > 0 || (count[wordLong] == 1 && c)) k = kindLong32;
     return count[wordUnsigned] > 0 ? unsignedKindOf(k) : k;
   }
 };
+
+// C's model has no 64-bit arithmetic: "long long" stands for no type of it.
+constexpr char kNoLongLong[] = "'long long' is not supported in C's integer model (no 64-bit arithmetic): use long, of 32 bits.";
 
 bool isAggregate(const Ctype& t) { return t && (t->isStruct() || t->isUnion()); }
 
@@ -411,6 +418,7 @@ bool Parser::parseTypeSpecifier(Ctype& result) {
   const bool isSigned = words.count[wordSigned] > 0;
   if (baseWord == nullptr) {
     if (!words.any()) return false;
+    if (cIntegerModel() && words.count[wordLong] == 2) reportError(kNoLongLong);
     result = Ctype::make(words.kind(), 0, isConst);
     result->isVolatile = isVolatile;
     return true;

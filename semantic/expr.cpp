@@ -92,6 +92,7 @@ ExprPtr Expr::clone() const {
   copy->member = member;
   copy->bitOffset = bitOffset;
   copy->bitWidth = bitWidth;
+  copy->isPromotion = isPromotion;
   for (const ExprPtr& operand : operands) copy->appendOperand(operand->clone());
   return copy;
 }
@@ -103,6 +104,7 @@ void Expr::assignFrom(Expr& other) {
   member = other.member;
   bitOffset = other.bitOffset;
   bitWidth = other.bitWidth;
+  isPromotion = other.isPromotion;
   std::vector<ExprPtr> taken = std::move(other.operands);
   other.operands.clear();
   operands = std::move(taken);

@@ -134,6 +134,10 @@ class Expr {
   std::string member;  // of ->, . and Z->; a bit-field's name
   int32_t bitOffset = 0;  // of a bit-field: its lowest bit in the unit
   int32_t bitWidth = 0;   // of a bit-field: its number of bits
+  // A CAST the checks made as C's integer promotion of its operand to int (C's integer
+  // model only): a later pass may compute the operation in the operand's width where
+  // only that many low bits of its result are used.
+  bool isPromotion = false;
 };
 
 }  // namespace vorn

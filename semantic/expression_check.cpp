@@ -13,6 +13,7 @@
 
 #include "driver/compiler_driver.h"
 #include "semantic/constant_folding.h"
+#include "semantic/integer_rules.h"
 
 namespace vorn {
 
@@ -143,12 +144,13 @@ bool orderingAccepted(const Expr& node) {
 }
 
 // The type of an arithmetic operation on integers: the wider one; of two of the same
-// width the second, unless the first is unsigned.
-Ctype arithmeticType(const Ctype& a, const Ctype& b) {
-  if (!integer(a) || !integer(b)) return Ctype();
-  if (a->sizeInBits() != b->sizeInBits()) return a->sizeInBits() > b->sizeInBits() ? a : b;
-  return a->isUnsigned() ? a : b;
-}
+// width the second, unless the first is unsigned; in C's model, of the promoted types.
+Ctype arithmeticType(const Ctype& a, const Ctype& b) { return usualArithmeticType(a, b); }
+
+// The type of a comparison's value and of "&&" and "||": one signed byte in both
+// models (in C's model int, as the value is promoted wherever it is computed with; only
+// sizeof sees the byte).
+Ctype truthType() { return Ctype::make(kindInt); }
 
 // The function type a callee stands for: its own, or the pointee of a function pointer.
 Ctype calledFunction(const Ctype& callee) { return pointer(callee) ? callee->subtype : callee; }
@@ -241,14 +243,14 @@ Message typeNode(Expr& node) {
       // !p of a pointer (or a function) is an int, as in C; the conversions make it p == 0.
       const Ctype value = decayed(L);
       if (!integer(value) && !pointer(value)) return kBadUnary;
-      result = integer(value) ? value : Ctype::make(kindInt);
+      result = integer(value) ? value : truthType();
       return std::nullopt;
     }
     case opBitNot:
     case opUnaryPlus:
     case opNegate:
       if (!integer(L)) return kBadUnary;
-      result = L;
+      result = promotedType(L);
       return std::nullopt;
     case opPreIncrement:
     case opPreDecrement:
@@ -304,7 +306,7 @@ Message typeNode(Expr& node) {
     case opShiftLeft:
     case opShiftRight:
       if (!integer(L) || !integer(R)) return kBadShift;
-      result = L;
+      result = promotedType(L);  // the left operand alone decides
       return std::nullopt;
     case opLess:
     case opLessEqual:
@@ -314,20 +316,21 @@ Message typeNode(Expr& node) {
     case opNotEqual: {
       const Ctype left = decayed(L), right = decayed(R);
       if (integer(left) && integer(right)) {
-        if (isOrdering(node.op) && !orderingAccepted(node)) return kSignedUnsigned;
+        // C's model converts as C does, warned of by the conversion pass.
+        if (isOrdering(node.op) && !cIntegerModel() && !orderingAccepted(node)) return kSignedUnsigned;
       } else if (pointerLike(left) && pointerLike(right)) {
         if (!sameType(left->subtype, right->subtype) && !voidType(left->subtype) && !voidType(right->subtype))
           return kDistinctPointers;
       } else if (!comparesWithNull(node, left, right)) {
         return kBadComparison;
       }
-      result = Ctype::make(kindInt);
+      result = truthType();
       return std::nullopt;
     }
     case opLogicalAnd:
     case opLogicalOr:
       if (!scalar(decayed(L)) || !scalar(decayed(R))) return kBadLogical;
-      result = Ctype::make(kindInt);
+      result = truthType();
       return std::nullopt;
     case opConditional: {
       if (node.operands.size() != 3) return kMissingConditionalArgument;
@@ -409,6 +412,57 @@ Message convertArguments(Expr& call) {
   return std::nullopt;
 }
 
+// C's model: the operand in the slot promoted to int when it is narrower (a CAST
+// marked as a promotion), then converted to `common` when that is another type.
+void convertToCommon(ExprPtr& slot, const Ctype& common) {
+  const Ctype t = slot->valueType;
+  const Ctype promoted = promotedType(t);
+  if (promoted != t) {
+    Expr::wrapInCast(slot, promoted);
+    slot->isPromotion = true;
+  }
+  if (common && common->kind != slot->valueType->kind) Expr::wrapInCast(slot, common);
+}
+
+// The two integer operands made the type the operation works in: balanced by rank in
+// the dialect, converted to their usual arithmetic type in C's model.
+void balance(ExprPtr& first, ExprPtr& second) {
+  if (!cIntegerModel()) {
+    Expr::balanceOperands(first, second);
+    return;
+  }
+  const Ctype common = usualArithmeticType(first->valueType, second->valueType);
+  convertToCommon(first, common);
+  convertToCommon(second, common);
+}
+
+// The words of a type as messages quote them ("unsigned int").
+std::string typeWord(const Ctype& t) {
+  std::string text = spell(t, "", "");
+  while (!text.empty() && text.back() == ' ') text.pop_back();
+  return text;
+}
+
+// A signed operand compared with an unsigned one is converted to unsigned, so a
+// negative value compares as a large one; warned of as GCC's -Wsign-compare does,
+// unless the signed operand is a constant from 0 or a promoted unsigned type.
+void warnOfSignCompare(const Expr& node) {
+  const Ctype L = node.operands[0]->valueType, R = node.operands[1]->valueType;
+  const Ctype common = usualArithmeticType(L, R);
+  if (!common || !common->isUnsigned()) return;
+  for (size_t k = 0; k < 2; ++k) {
+    const Expr& side = *node.operands[k];
+    const Ctype promoted = promotedType(side.valueType);
+    if (!promoted->isSigned() || side.valueType->isUnsigned()) continue;
+    int32_t value = 0;
+    Ctype t;
+    if (foldedConstant(side, value, t) && t && writtenValue(value, t) >= 0) continue;
+    driver().parser.reportWarning("comparison of integer expressions of different signedness: '" +
+                                  typeWord(promotedType(L)) + "' and '" + typeWord(promotedType(R)) + "'");
+    return;
+  }
+}
+
 // "+" and "-": integers are balanced; a pointer's offset is made 16 bits wide; an
 // integer on the left of a pointer is moved to the right.
 Message convertAdditive(Expr& node) {
@@ -416,7 +470,7 @@ Message convertAdditive(Expr& node) {
     const Ctype L = node.operands[0]->valueType;
     const Ctype R = node.operands[1]->valueType;
     if (integer(L) && integer(R)) {
-      Expr::balanceOperands(node.operands[0], node.operands[1]);
+      balance(node.operands[0], node.operands[1]);
       return std::nullopt;
     }
     if (integer(R) && pointerLike(L)) {
@@ -451,7 +505,7 @@ Message convertNode(Expr& node) {
     case opBitAnd:
     case opBitXor:
     case opBitOr:
-      Expr::balanceOperands(node.operands[0], node.operands[1]);
+      balance(node.operands[0], node.operands[1]);
       return std::nullopt;
     case opAdd:
     case opSubtract:
@@ -460,6 +514,7 @@ Message convertNode(Expr& node) {
     case opShiftRight:
     case opShiftLeftAssign:
     case opShiftRightAssign: {
+      if (node.op == opShiftLeft || node.op == opShiftRight) convertToCommon(node.operands[0], Ctype());
       // The shift count is always one byte.
       const Ctype count = node.operands[1]->valueType;
       if (!count || count->sizeInBits() != 8) Expr::wrapInCast(node.operands[1], Ctype::make(kindInt));
@@ -473,18 +528,25 @@ Message convertNode(Expr& node) {
     case opNotEqual:
       // Only two integers are balanced: the null constant compared with a pointer stays
       // as it is, and the comparison tests the pointer against zero.
-      if (integer(node.operands[0]->valueType) && integer(node.operands[1]->valueType))
-        Expr::balanceOperands(node.operands[0], node.operands[1]);
+      if (integer(node.operands[0]->valueType) && integer(node.operands[1]->valueType)) {
+        if (cIntegerModel()) warnOfSignCompare(node);
+        balance(node.operands[0], node.operands[1]);
+      }
       return std::nullopt;
     case opConditional:
       if (node.operands.size() != 3) return std::nullopt;
       if (integer(node.valueType)) {
-        Expr::balanceOperands(node.operands[1], node.operands[2]);
+        balance(node.operands[1], node.operands[2]);
       } else if (pointerLike(node.valueType)) {
         // The null pointer constant of c ? p : 0 becomes a pointer like the other side.
         for (size_t k = 1; k <= 2; ++k)
           if (integer(node.operands[k]->valueType)) Expr::wrapInCast(node.operands[k], node.valueType);
       }
+      return std::nullopt;
+    case opBitNot:
+    case opUnaryPlus:
+    case opNegate:
+      convertToCommon(node.operands[0], Ctype());
       return std::nullopt;
     case opNot:
       // !p of a pointer is p == 0, an int.

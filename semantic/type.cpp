@@ -6,6 +6,7 @@
 #include <initializer_list>
 
 #include "semantic/entity.h"
+#include "semantic/integer_rules.h"
 
 namespace vorn {
 namespace {
@@ -18,32 +19,42 @@ struct KindRow {
   int32_t maxValue;
   int32_t rank;
   int32_t scalarSize;       // -1: computed from the elements or members
+  const char* cWord;        // declarations and descriptions in C's integer model
+                            // ("": as in the dialect)
 };
 
 constexpr KindRow kKindTable[] = {
-    // bits  declaration          description          maxValue     rank  scalar
-    {0,      "void ",             "void ",             0,           -1,   0},   // 0 void
-    {8,      "char ",             "char ",             127,         1,    1},   // 1 char
-    {8,      "unsigned char ",    "unsigned char ",    255,         2,    1},   // 2
-    {8,      "int ",              "int ",              127,         1,    1},   // 3 int
-    {8,      "unsigned int ",     "unsigned int ",     255,         2,    1},   // 4
-    {16,     "long ",             "long ",             32767,       3,    2},   // 5 long
-    {16,     "unsigned long ",    "unsigned long ",    65535,       4,    2},   // 6
-    {32,     "long32 ",           "long32 ",           2147483647,  5,    4},   // 7 long32
-    {32,     "unsigned long32 ",  "unsigned long32 ",  -1,          6,    4},   // 8
-    {0,      "",                  "",                  0,           -1,   0},   // 9 unused
-    {16,     "",                  "pointer to ",       65535,       -1,   2},   // 10 pointer
-    {0,      "",                  "",                  0,           -1,   -1},  // 11 array
-    {8,      "",                  "",                  0,           -1,   0},   // 12 function
-    {8,      "",                  "",                  0,           -1,   0},   // 13 interrupt
-    {0,      "",                  "",                  0,           -1,   -1},  // 14 struct
-    {0,      "",                  "",                  0,           -1,   -1},  // 15 union
-    {8,      "enum ",             "Enum",              0,           -1,   1},   // 16 enum
-    {8,      "enum ",             "Enum constant",     0,           -1,   1},   // 17 enum constant
+    // bits  declaration          description          maxValue     rank  scalar          C model
+    {0,      "void ",             "void ",             0,           -1,   0,              ""},                // 0 void
+    {8,      "char ",             "char ",             127,         1,    1,              ""},                // 1 char
+    {8,      "unsigned char ",    "unsigned char ",    255,         2,    1,              ""},                // 2
+    {8,      "int ",              "int ",              127,         1,    1,              "signed char "},    // 3 int
+    {8,      "unsigned int ",     "unsigned int ",     255,         2,    1,              "unsigned char "},  // 4
+    {16,     "long ",             "long ",             32767,       3,    2,              "int "},            // 5 long
+    {16,     "unsigned long ",    "unsigned long ",    65535,       4,    2,              "unsigned int "},   // 6
+    {32,     "long32 ",           "long32 ",           2147483647,  5,    4,              "long "},           // 7 long32
+    {32,     "unsigned long32 ",  "unsigned long32 ",  -1,          6,    4,              "unsigned long "},  // 8
+    {0,      "",                  "",                  0,           -1,   0,              ""},                // 9 unused
+    {16,     "",                  "pointer to ",       65535,       -1,   2,              ""},                // 10 pointer
+    {0,      "",                  "",                  0,           -1,   -1,             ""},                // 11 array
+    {8,      "",                  "",                  0,           -1,   0,              ""},                // 12 function
+    {8,      "",                  "",                  0,           -1,   0,              ""},                // 13 interrupt
+    {0,      "",                  "",                  0,           -1,   -1,             ""},                // 14 struct
+    {0,      "",                  "",                  0,           -1,   -1,             ""},                // 15 union
+    {8,      "enum ",             "Enum",              0,           -1,   1,              ""},                // 16 enum
+    {8,      "enum ",             "Enum constant",     0,           -1,   1,              ""},                // 17 enum constant
 };
 constexpr uint32_t kKindCount = sizeof kKindTable / sizeof kKindTable[0];
 
 const KindRow* rowOf(uint32_t kind) { return kind < kKindCount ? &kKindTable[kind] : nullptr; }
+
+// The words of a kind in the model compiled in.
+const char* declWordOf(const KindRow& row) {
+  return cIntegerModel() && *row.cWord != '\0' ? row.cWord : row.declWord;
+}
+const char* descWordOf(const KindRow& row) {
+  return cIntegerModel() && *row.cWord != '\0' ? row.cWord : row.descWord;
+}
 
 // A set of kinds as a bit mask, so each kind test below reads as its list of kinds.
 constexpr uint32_t kinds(std::initializer_list<uint32_t> list) {
@@ -140,7 +151,7 @@ void describeOne(const type& t, std::ostream& out) {
     default: {
       const KindRow* row = rowOf(t.kind);
       if (row != nullptr && *row->descWord != '\0')
-        out << row->descWord;
+        out << descWordOf(*row);
       else
         out << "??? (code=" << t.kind << ")";
     }
@@ -352,7 +363,7 @@ std::string type::spell(const std::string& declarator, const std::string& name) 
     default: {
       const KindRow* row = rowOf(kind);
       if (row == nullptr || *row->declWord == '\0') return "";
-      return (isVolatile ? "volatile " : "") + (row->declWord + name) + declarator;
+      return (isVolatile ? "volatile " : "") + (declWordOf(*row) + name) + declarator;
     }
   }
 }

@@ -153,7 +153,7 @@ TEST(Literals, IntegerSuffixes) {
   for (const Row& row : rows) {
     SCOPED_TRACE(row.input);
     Reading r(row.input);
-    Ctype t = r.owner.parser.readIntegerSuffix();
+    Ctype t = r.owner.parser.readIntegerSuffix(0, true);
     ASSERT_TRUE(t);
     EXPECT_EQ(t->kind, row.kind);
     EXPECT_EQ(r.rest(), row.rest);

@@ -1,0 +1,169 @@
+// C's integer model end to end: programs compiled with -std=c99 (or -std=c89, and
+// -funsigned-char) run in gpsim, with the optimiser and without it (VORN_NO_OPTIMIZE=1),
+// and give C's results -- the host's where its wider int computes the same, the listed
+// values where it does not -- while the same text without the option keeps the dialect's.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/support/program_run.h"
+#include "tests/support/testing.h"
+#include "tools/sim/simulator.h"
+
+namespace vorn {
+namespace {
+
+struct Listed {
+  std::string name;  // a C global
+  unsigned size;
+  uint64_t value;
+};
+
+std::vector<testing::HostResult> asResults(const std::vector<Listed>& values) {
+  std::vector<testing::HostResult> results;
+  for (const Listed& v : values) {
+    testing::HostResult r{v.name, {}};
+    for (unsigned k = 0; k < v.size; ++k) r.bytes.push_back(static_cast<uint8_t>(v.value >> (8 * k)));
+    results.push_back(r);
+  }
+  return results;
+}
+
+// Runs `text` compiled with the options, with and without the optimiser: each run must
+// end, its compile must write `messages` (the warnings, without the file and line) and
+// its globals must hold `expected`.
+void checkBothWays(const std::string& text, const std::vector<std::string>& options,
+                   const std::vector<testing::HostResult>& expected, const std::string& messages = "") {
+  for (const bool optimized : {true, false}) {
+    SCOPED_TRACE(optimized ? "optimised" : "VORN_NO_OPTIMIZE=1");
+    const std::string dir = testing::makeScratchDir("c-model");
+    testing::writeFile(dir + "/prog.c", text);
+    testing::ProgramSettings settings;
+    settings.compileOptions = options;
+    if (!optimized) settings.environment.push_back("VORN_NO_OPTIMIZE=1");
+    const testing::ProgramRun program = testing::runProgram(dir, settings);
+    ASSERT_TRUE(program.run.ok()) << program.run.error;
+    std::string written;
+    for (size_t start = 0; start < program.compileMessages.size();) {
+      size_t end = program.compileMessages.find('\n', start);
+      if (end == std::string::npos) end = program.compileMessages.size();
+      const std::string line = program.compileMessages.substr(start, end - start);
+      const size_t warning = line.find("warning: ");
+      written += (warning == std::string::npos ? line : line.substr(warning + 9)) + "\n";
+      start = end + 1;
+    }
+    EXPECT_EQ(written, messages);
+    for (const std::string& difference : testing::differences(program.run, expected)) ADD_FAILURE() << difference;
+  }
+}
+
+bool toolsPresent() { return testing::programToolsPresent() && testing::c99ModelPresent(); }
+
+// A product of two bytes, an int loop counter past 127 (bounded by a guard, as the
+// dialect's does not reach 9999) and two bytes joined by a shift.
+constexpr char kIdioms[] = R"(
+unsigned long product;
+unsigned short iterations;
+unsigned int joined;
+void main(void) {
+  unsigned char a = 200, b = 3;
+  unsigned char x = 0x12, y = 0x34;
+  unsigned short guard = 0;
+  int i;
+  product = a * b;
+  for (i = 0; i < 9999; i++)
+    if (++guard == 20000) break;
+  iterations = guard;
+  joined = (x << 8) | y;
+}
+)";
+
+TEST(CModel, IdiomsGiveCsResultsUnderStdAndTheDialectsWithout) {
+  if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm, gpsim and vorn's -std=c99";
+  struct Row {
+    std::vector<std::string> options;
+    std::vector<Listed> expected;
+  };
+  const std::vector<Row> rows = {
+      {{"-std=c99"}, {{"product", 4, 600}, {"iterations", 2, 9999}, {"joined", 2, 0x1234}}},
+      {{"-std=c89"}, {{"product", 4, 600}, {"iterations", 2, 9999}, {"joined", 2, 0x1234}}},
+      // The dialect: an 8-bit product, a comparison with 9999's low byte, a lost byte.
+      {{}, {{"product", 2, 88}, {"iterations", 2, 15}, {"joined", 1, 0x34}}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.options.empty() ? "dialect" : row.options[0]);
+    checkBothWays(kIdioms, row.options, asResults(row.expected));
+  }
+}
+
+TEST(CModel, PromotionsAndConversionsAgreeWithTheHost) {
+  if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm, gpsim and vorn's -std=c99";
+  const std::string source = testing::programSource() + "/c_model_promotions.c";
+  const testing::HostReport host = testing::hostReport(source, testing::makeScratchDir("c-model-host"));
+  ASSERT_EQ(host.error, "");
+  checkBothWays(testing::readFile(source), {"-std=c99"}, host.results);
+}
+
+// What the host's 32-bit int computes otherwise: the sizes of the model, constants typed
+// by their value, int arithmetic wrapping at 16 bits, unsigned int at 16 bits, and a
+// signed operand converted to unsigned in a comparison and a division (the comparison
+// of a variable warned of; one of two constants is folded before the warning looks).
+constexpr char kSixteenBitCases[] = R"(
+unsigned char size_int, size_short, size_long, size_dec, size_hex, size_big_hex, size_char_constant;
+unsigned char minus_one_below, wrapped_sum_one, sign_compared;
+unsigned int unsigned_quotient;
+long folded_sum, run_sum;
+unsigned int shifted_all_ones;
+void main(void) {
+  int a = 30000, minus = -1;
+  unsigned int all = 0xFFFF, one = 1;
+  size_int = sizeof(int);
+  size_short = sizeof(short);
+  size_long = sizeof(long);
+  size_dec = sizeof 40000;
+  size_hex = sizeof 0xFFFF;
+  size_big_hex = sizeof 0x10000;
+  size_char_constant = sizeof 'a';
+  minus_one_below = -1 < 0xFFFF;
+  folded_sum = 30000 + 30000;
+  run_sum = a + a;
+  wrapped_sum_one = all + 1 == 0;
+  shifted_all_ones = (unsigned)-1 >> 4;
+  sign_compared = minus < one;
+  unsigned_quotient = one / minus;
+}
+)";
+
+TEST(CModel, SixteenBitIntValuesAsListed) {
+  if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm, gpsim and vorn's -std=c99";
+  const std::vector<Listed> expected = {
+      {"size_int", 1, 2},           {"size_short", 1, 2},      {"size_long", 1, 4},
+      {"size_dec", 1, 4},           {"size_hex", 1, 2},        {"size_big_hex", 1, 4},
+      {"size_char_constant", 1, 2}, {"minus_one_below", 1, 0}, {"folded_sum", 4, 0xFFFFEA60},
+      {"run_sum", 4, 0xFFFFEA60},   {"wrapped_sum_one", 1, 1}, {"shifted_all_ones", 2, 0x0FFF},
+      {"sign_compared", 1, 0},      {"unsigned_quotient", 2, 0},
+  };
+  const std::string warning = "comparison of integer expressions of different signedness: 'int' and 'unsigned int'\n";
+  checkBothWays(kSixteenBitCases, {"-std=c99"}, asResults(expected), warning);
+}
+
+// Plain char is signed, or unsigned with -funsigned-char, in its value and its constants.
+constexpr char kPlainChar[] = R"(
+int widened, constant;
+void main(void) {
+  char c = 200;
+  widened = c;
+  constant = '\xff';
+}
+)";
+
+TEST(CModel, PlainCharIsSignedUnlessFunsignedChar) {
+  if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm, gpsim and vorn's -std=c99";
+  checkBothWays(kPlainChar, {"-std=c99"}, asResults({{"widened", 2, 0xFFC8}, {"constant", 2, 0xFFFF}}));
+  checkBothWays(kPlainChar, {"-std=c99", "-funsigned-char"}, asResults({{"widened", 2, 200}, {"constant", 2, 255}}));
+}
+
+}  // namespace
+}  // namespace vorn
