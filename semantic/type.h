@@ -5,7 +5,9 @@
 // of several types and the type of several entities and expression nodes, so completing a
 // structure, giving an array its dimension or making a function an interrupt function in
 // place is seen by every holder. Sizes are those of the PIC18 target: char and int are
-// 8 bits, long 16, long32 32, pointers 16.
+// 8 bits, long 16, long32 32, pointers 16. C's integer model (semantic/integer_rules.h)
+// makes its int of kindLong and its long of kindLong32; messages and the dump then spell
+// the kinds by that model's words.
 #pragma once
 
 #include <cstdint>

@@ -64,6 +64,7 @@ bool toolsPresent() { return testing::programToolsPresent() && testing::c99Model
 // A product of two bytes, an int loop counter past 127 (bounded by a guard, as the
 // dialect's does not reach 9999) and two bytes joined by a shift.
 constexpr char kIdioms[] = R"(
+unsigned char model;
 unsigned long product;
 unsigned short iterations;
 unsigned int joined;
@@ -72,6 +73,11 @@ void main(void) {
   unsigned char x = 0x12, y = 0x34;
   unsigned short guard = 0;
   int i;
+#ifdef __VORN_INT16__
+  model = 16;
+#else
+  model = 8;
+#endif
   product = a * b;
   for (i = 0; i < 9999; i++)
     if (++guard == 20000) break;
@@ -87,10 +93,10 @@ TEST(CModel, IdiomsGiveCsResultsUnderStdAndTheDialectsWithout) {
     std::vector<Listed> expected;
   };
   const std::vector<Row> rows = {
-      {{"-std=c99"}, {{"product", 4, 600}, {"iterations", 2, 9999}, {"joined", 2, 0x1234}}},
-      {{"-std=c89"}, {{"product", 4, 600}, {"iterations", 2, 9999}, {"joined", 2, 0x1234}}},
+      {{"-std=c99"}, {{"model", 1, 16}, {"product", 4, 600}, {"iterations", 2, 9999}, {"joined", 2, 0x1234}}},
+      {{"-std=c89"}, {{"model", 1, 16}, {"product", 4, 600}, {"iterations", 2, 9999}, {"joined", 2, 0x1234}}},
       // The dialect: an 8-bit product, a comparison with 9999's low byte, a lost byte.
-      {{}, {{"product", 2, 88}, {"iterations", 2, 15}, {"joined", 1, 0x34}}},
+      {{}, {{"model", 1, 8}, {"product", 2, 88}, {"iterations", 2, 15}, {"joined", 1, 0x34}}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.options.empty() ? "dialect" : row.options[0]);
@@ -151,8 +157,14 @@ TEST(CModel, SixteenBitIntValuesAsListed) {
 
 // Plain char is signed, or unsigned with -funsigned-char, in its value and its constants.
 constexpr char kPlainChar[] = R"(
+unsigned char unsigned_macro;
 int widened, constant;
 void main(void) {
+#ifdef __CHAR_UNSIGNED__
+  unsigned_macro = 1;
+#else
+  unsigned_macro = 0;
+#endif
   char c = 200;
   widened = c;
   constant = '\xff';
@@ -161,8 +173,10 @@ void main(void) {
 
 TEST(CModel, PlainCharIsSignedUnlessFunsignedChar) {
   if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm, gpsim and vorn's -std=c99";
-  checkBothWays(kPlainChar, {"-std=c99"}, asResults({{"widened", 2, 0xFFC8}, {"constant", 2, 0xFFFF}}));
-  checkBothWays(kPlainChar, {"-std=c99", "-funsigned-char"}, asResults({{"widened", 2, 200}, {"constant", 2, 255}}));
+  checkBothWays(kPlainChar, {"-std=c99"},
+                asResults({{"unsigned_macro", 1, 0}, {"widened", 2, 0xFFC8}, {"constant", 2, 0xFFFF}}));
+  checkBothWays(kPlainChar, {"-std=c99", "-funsigned-char"},
+                asResults({{"unsigned_macro", 1, 1}, {"widened", 2, 200}, {"constant", 2, 255}}));
 }
 
 }  // namespace
