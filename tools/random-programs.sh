@@ -4,8 +4,7 @@
 # and compared with the host's gcc build. Prints how many agreed and, for each program
 # that did not, its seed, the folder it is kept in and the globals that differed.
 #   tools/random-programs.sh [--c99] [N [FIRST]]      (N: 2000; FIRST: a new seed each run)
-# --c99: programs of C's integer model, compiled by vorn with -std=c99 (with the
-# expressions of promoted bytes when VORN_RANDOM_PROMOTIONS=1).
+# --c99: programs of C's integer model, compiled by vorn with -std=c99.
 # VORN_BUILD names the build folder (build); VORN_RANDOM_KEEP the folder that receives
 # the programs that did not agree (<build>/random-programs); JOBS the shards run at once
 # (the number of processors). Exits with 1 when a program did not agree.

@@ -29,7 +29,6 @@ class HostCompared : public ::testing::TestWithParam<HostProgram> {};
 
 TEST_P(HostCompared, ComputesWhatTheHostLibraryComputes) {
   if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
-  if (GetParam().c99 && !testing::c99ModelPresent()) GTEST_SKIP() << "vorn has no -std=c99";
   const std::string file = GetParam().file;
   const std::string dir = testing::makeScratchDir("libc");
   testing::writeFile(dir + "/prog.c", testing::readFile(kSource + "/" + file));
@@ -108,7 +107,6 @@ std::vector<uint8_t> textBytes(const std::string& text) {
 // prototype in that model.
 TEST(C99, FunctionsOfTheSixteenBitIntModel) {
   if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
-  if (!testing::c99ModelPresent()) GTEST_SKIP() << "vorn has no -std=c99";
   const std::string dir = testing::makeScratchDir("libc-c99");
   testing::writeFile(dir + "/prog.c", testing::readFile(kSource + "/c99.c"));
   testing::ProgramSettings settings;

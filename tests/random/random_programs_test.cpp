@@ -9,7 +9,6 @@
 // The environment widens a run (tools/random-programs.sh sets it):
 //   VORN_RANDOM_PROGRAMS  how many programs (kDialectPrograms or kC99Programs when unset)
 //   VORN_RANDOM_FIRST     the first seed (1)
-//   VORN_RANDOM_PROMOTIONS  1: C's programs have expressions of promoted bytes (0)
 //   VORN_RANDOM_KEEP      a folder that receives each failing program as seed-N/, with
 //                         its differences in failure.txt
 #include <gtest/gtest.h>
@@ -115,7 +114,7 @@ void checkShard(randprog::Model model, unsigned shard, uint64_t programs) {
   unsigned tally[3] = {0, 0, 0};
   for (uint64_t k = shard; k < count; k += kShards) {
     const uint64_t seed = first + k;
-    const randprog::Program program = randprog::generate(seed, model, setting("VORN_RANDOM_PROMOTIONS", 0) != 0);
+    const randprog::Program program = randprog::generate(seed, model);
     const std::string dir = testing::makeScratchDir("random");
     const Outcome outcome = check(program, model, dir);
     ++tally[outcome.kind];
@@ -151,7 +150,6 @@ TEST_P(RandomPrograms, AgreeWithTheHost) {
 
 TEST_P(RandomC99Programs, AgreeWithTheHost) {
   if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
-  if (!testing::c99ModelPresent()) GTEST_SKIP() << "vorn has no -std=c99";
   checkShard(randprog::Model::kC, GetParam(), kC99Programs);
 }
 

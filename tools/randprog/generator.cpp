@@ -222,8 +222,7 @@ bool isPowerOfTwo(unsigned n) { return n != 0 && (n & (n - 1)) == 0; }
 
 class Generator {
  public:
-  Generator(uint64_t seed, Model model, bool promotions)
-      : rng_(seed), seed_(seed), model_(model), promotions_(model == Model::kC && promotions) {}
+  Generator(uint64_t seed, Model model) : rng_(seed), seed_(seed), model_(model) {}
   Program run();
 
  private:
@@ -346,7 +345,6 @@ class Generator {
   Random rng_;
   uint64_t seed_;
   Model model_;
-  bool promotions_;  // expressions of promoted byte operands
   unsigned names_ = 0;
   std::vector<Record> records_;
   std::vector<Signature> signatures_;
@@ -767,7 +765,7 @@ long opCost(Scalar t, char op) {
 
 Expr Generator::expr(Scalar t, int depth) {
   if (depth <= 0 || rng_.percent(15)) return leafOrConstant(t);
-  const bool promotes = promotions_ && facts(t).bytes > 1;
+  const bool promotes = model_ == Model::kC && facts(t).bytes > 1;
   switch (rng_.weighted({26, 6, 8, 6, 8, 4, 4, 9, 8, 2, promotes ? 8u : 0u})) {
     case 0: return arithmetic(t, depth);
     case 1: return division(t, depth);
@@ -941,15 +939,21 @@ Expr Generator::promoted(Scalar t, int depth) {
   static const char* logic[] = {"+", "-", "&", "|", "^"};
   static const char* orders[] = {"<", "<=", ">", ">=", "==", "!="};
   const Scalar ta = rng_.percent(50) ? kU8 : kS8, tb = rng_.percent(50) ? kU8 : kS8;
-  Expr a = expr(ta, depth - 1), b = expr(tb, depth - 1);
-  Expr e;
-  absorb(e, a);
-  absorb(e, b);
-  const std::string x = cast(ta, a.text), y = cast(tb, b.text);
   // two u8 multiply beyond 16 bits: a 4-byte result would see that
   const bool productFits = bitsOf(t) == 16 || ta != kU8 || tb != kU8;
+  const unsigned form = rng_.weighted({8, productFits ? 3u : 0u, 2, 2, 3});
+  Expr e;
+  Expr a = expr(ta, depth - 1);
+  absorb(e, a);
+  const std::string x = cast(ta, a.text);
+  std::string y;
+  if (form != 2 && form != 3) {  // the forms of two operands
+    Expr b = expr(tb, depth - 1);
+    absorb(e, b);
+    y = cast(tb, b.text);
+  }
   std::string inner;
-  switch (rng_.weighted({8, productFits ? 3u : 0u, 2, 2, 3})) {
+  switch (form) {
     case 0: inner = x + " " + logic[rng_.below(5)] + " " + y; break;
     case 1: inner = x + " * " + y; break;
     case 2: inner = cast(kU8, a.text) + " << " + std::to_string(rng_.below(8)); break;
@@ -2484,6 +2488,6 @@ Program Generator::run() {
 
 }  // namespace
 
-Program generate(uint64_t seed, Model model, bool promotions) { return Generator(seed, model, promotions).run(); }
+Program generate(uint64_t seed, Model model) { return Generator(seed, model).run(); }
 
 }  // namespace vorn::randprog

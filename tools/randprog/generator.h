@@ -41,8 +41,7 @@ struct Program {
 // The integer model a program is written for.
 enum class Model { kDialect, kC };
 
-// The same seed and model give the same program on every host. `promotions` false leaves
-// out the expressions of promoted byte operands (C's model has them otherwise).
-Program generate(uint64_t seed, Model model = Model::kDialect, bool promotions = true);
+// The same seed and model give the same program on every host.
+Program generate(uint64_t seed, Model model = Model::kDialect);
 
 }  // namespace vorn::randprog
