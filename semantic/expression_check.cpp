@@ -14,6 +14,7 @@
 #include "driver/compiler_driver.h"
 #include "semantic/constant_folding.h"
 #include "semantic/integer_rules.h"
+#include "semantic/narrowing.h"
 
 namespace vorn {
 
@@ -493,6 +494,23 @@ void castValueToTarget(Expr& node) {
   if (bytes(L) != node.operands[1]->byteSize()) Expr::wrapInCast(node.operands[1], L);
 }
 
+// C's model: "v /= x" and "v %= x" of a variable divide in the usual arithmetic type of
+// v and x, as "v = v / x" does, where that type is not v's own (a byte is promoted, or
+// x is wider or unsigned): the quotient of x's value, not of x taken to v's width. The
+// lowerings of the other compound assignments keep as many low bits as C's result.
+void computeInCommonType(Expr& node) {
+  Expr& target = *node.operands[0];
+  const Ctype L = target.valueType;
+  const Ctype common = usualArithmeticType(L, node.operands[1]->valueType);
+  if (!target.isTerminal() || !common || common->kind == L->kind) return;
+  ExprPtr operation = Expr::makeBinary(node.op == opDivideAssign ? opDivide : opModulo, target.clone(),
+                                       std::move(node.operands[1]));
+  operation->valueType = common;
+  balance(operation->operands[0], operation->operands[1]);
+  node.operands[1] = std::move(operation);
+  node.op = opAssign;
+}
+
 // The conversions of one node whose operands have had theirs.
 Message convertNode(Expr& node) {
   if (node.isBinary() && node.operands.size() < 2) return std::nullopt;
@@ -570,9 +588,12 @@ Message convertNode(Expr& node) {
         warnOfLostConstant(*node.operands[1], node.operands[0]->valueType, node.operands[0]->bitWidth);
       castValueToTarget(node);
       return std::nullopt;
-    case opMultiplyAssign:
     case opDivideAssign:
     case opModuloAssign:
+      if (cIntegerModel()) computeInCommonType(node);
+      castValueToTarget(node);
+      return std::nullopt;
+    case opMultiplyAssign:
     case opAndAssign:
     case opXorAssign:
     case opOrAssign:
@@ -651,6 +672,7 @@ Message checkExpression(Expr& root) {
   if (root.sideEffectCount() == 0 && !readsVolatile(root)) return kNoEffect;
   while (simplifyTree(root) != 0) {
   }
+  narrowPromotions(root);
   printTree(root, DEBUG_EXPR_AFTER, DEBUG_EXPR_AFTER_T);
   return std::nullopt;
 }

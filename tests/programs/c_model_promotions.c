@@ -1,7 +1,7 @@
 /* C's integer model (vorn -std=c99): the integer promotions and the usual arithmetic
    conversions, computed as the host computes them. Bytes are promoted to int before
    arithmetic, shifts, unary operators, comparisons and the arms of ?:, then operands
-   meet in the type of higher rank; no value here needs more than the target's 16-bit
+   meet in the type of higher rank, also in "/=" and "%="; no value here needs more than the target's 16-bit
    int where the host's int is wider, so both give the same results. */
 #include "vorn_test.h"
 
@@ -16,7 +16,8 @@ s16 byte_by_neg;    s32 const_dec;     u32 const_hex;    s32 const_l;
 u32 const_ul;       s16 const_u;       s32 const_mixed;  s32 const_char;
 u16 shl_byte;       s16 shl_neg;       u32 shl_wide;     s16 cond_then;
 s16 cond_else;      s16 neg_byte;      u16 not_zero;     u8 compound;
-s16 bits_mixed;     u8 char_cmp;
+s16 bits_mixed;     u8 char_cmp;      s8 div_assign_wide; s8 mod_assign_wide;
+u8 div_assign_byte; s16 div_assign_long; s8 div_assign_min;
 
 void main(void) {
   u8 a = 200, b = 3, x = 0x12, y = 0x34, h = 0xF0, k = 0x80, e = 255, s1 = 250, s2 = 10;
@@ -75,6 +76,16 @@ void main(void) {
   compound += 100;
   bits_mixed = (c & 0x7F) | (a ^ b);
   char_cmp = c < 'a';
+  div_assign_wide = 100;
+  div_assign_wide /= i * -66;
+  mod_assign_wide = -100;
+  mod_assign_wide %= i * -66;
+  div_assign_byte = a;
+  div_assign_byte /= 3;
+  div_assign_long = 1000;
+  div_assign_long /= big;
+  div_assign_min = sb;
+  div_assign_min /= q;
 }
 
 #ifdef HOST
@@ -90,6 +101,7 @@ void report(void) {
   REPORT(const_ul); REPORT(const_u); REPORT(const_mixed); REPORT(const_char);
   REPORT(shl_byte); REPORT(shl_neg); REPORT(shl_wide); REPORT(cond_then);
   REPORT(cond_else); REPORT(neg_byte); REPORT(not_zero); REPORT(compound);
-  REPORT(bits_mixed); REPORT(char_cmp);
+  REPORT(bits_mixed); REPORT(char_cmp); REPORT(div_assign_wide); REPORT(mod_assign_wide);
+  REPORT(div_assign_byte); REPORT(div_assign_long); REPORT(div_assign_min);
 }
 #endif

@@ -120,6 +120,7 @@ constexpr char kSixteenBitCases[] = R"(
 unsigned char size_int, size_short, size_long, size_dec, size_hex, size_big_hex, size_char_constant;
 unsigned char minus_one_below, wrapped_sum_one, sign_compared;
 unsigned int unsigned_quotient;
+int unsigned_remainder;
 long folded_sum, run_sum;
 unsigned int shifted_all_ones;
 void main(void) {
@@ -139,6 +140,8 @@ void main(void) {
   shifted_all_ones = (unsigned)-1 >> 4;
   sign_compared = minus < one;
   unsigned_quotient = one / minus;
+  unsigned_remainder = -7;
+  unsigned_remainder %= all - 65532u;
 }
 )";
 
@@ -150,6 +153,7 @@ TEST(CModel, SixteenBitIntValuesAsListed) {
       {"size_char_constant", 1, 2}, {"minus_one_below", 1, 0}, {"folded_sum", 4, 0xFFFFEA60},
       {"run_sum", 4, 0xFFFFEA60},   {"wrapped_sum_one", 1, 1}, {"shifted_all_ones", 2, 0x0FFF},
       {"sign_compared", 1, 0},      {"unsigned_quotient", 2, 0},
+      {"unsigned_remainder", 2, 0},
   };
   const std::string warning = "comparison of integer expressions of different signedness: 'int' and 'unsigned int'\n";
   checkBothWays(kSixteenBitCases, {"-std=c99"}, asResults(expected), warning);

@@ -189,6 +189,10 @@ TEST(IntegerModel, ChecksPromoteAndConvertAsC) {
       {"i = en + 1", "[=<int > i [+<int > [CAST<int > en] 1L]]", 1},
       // A comparison compares the converted operands.
       {"i = uc < sc", "[=<int > i [CAST<int > [<<signed char > [CAST<int > uc] [CAST<int > sc]]]]", 2},
+      // "/=" and "%=" of a variable divide in the usual type, as "v = v / x".
+      {"sc /= i", "[=<char > sc [CAST<char > [/<int > [CAST<int > sc] i]]]", 1},
+      {"i %= u", "[=<int > i [%<unsigned int > [CAST<unsigned int > i] u]]", 0},
+      {"u /= i", "[/=<unsigned int > u i]", 0},
   };
   InModel model(true);
   for (const Row& row : rows) {
