@@ -213,5 +213,21 @@ TEST(Link, AProgramsOwnFunctionReplacesTheLibrarys) {
   for (const std::string& difference : testing::differences(program.run, expected)) ADD_FAILURE() << difference;
 }
 
+// Through the executable: a library compiled with -std=c99 and one of the dialect are
+// not linked together; the message names both.
+TEST(Link, RefusesLibrariesOfBothIntegerModels) {
+  if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
+  const std::string dir = testing::makeScratchDir("libc-models");
+  testing::writeFile(dir + "/main.c", "int f(void);\nint n;\nvoid main(void) { n = f(); }\n");
+  testing::writeFile(dir + "/f.c", "int f(void) { return 3; }\n");
+  ASSERT_EQ(testing::runVorn({"-std=c99", "-p", "p18f452", "main.c"}, dir).status, 0);
+  ASSERT_EQ(testing::runVorn({"-p", "p18f452", "f.c"}, dir).status, 0);
+  const testing::Run linked = testing::runVorn({"-p", "p18f452", "-o", "prog.asm", "main.slb", "f.slb"}, dir);
+  EXPECT_EQ(linked.status, 1);
+  EXPECT_EQ(linked.err,
+            "Link: \"main.slb\" is of C's integer model (-std=c99), \"f.slb\" of the dialect's integer model: the "
+            "libraries of one program are of one model.\n");
+}
+
 }  // namespace
 }  // namespace vorn
