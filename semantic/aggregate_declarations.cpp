@@ -19,6 +19,7 @@
 
 #include "frontend/parser.h"
 #include "frontend/scanner.h"
+#include "semantic/integer_rules.h"
 #include "semantic/symbol_table.h"
 
 namespace vorn {
@@ -188,7 +189,9 @@ bool Parser::parseEnum(Ctype& result) {
     if (s.matchToken("=")) {
       Initializer value;
       const bool parsed = parseInitializerValue(value);
-      if (!parsed || value.form != formNumber || value.number < -128 || value.number > 255) {
+      // C's model: an enumerator is an int, of int's values; the dialect's holds a byte.
+      const int32_t lowest = cIntegerModel() ? -32768 : -128, highest = cIntegerModel() ? 32767 : 255;
+      if (!parsed || value.form != formNumber || value.number < lowest || value.number > highest) {
         reportError("Integer constant expected.");
         return false;
       }
@@ -197,7 +200,9 @@ bool Parser::parseEnum(Ctype& result) {
     s.skipBlanks();
     if (s.peek() != ',' && s.peek() != '}') continue;  // the enumerator is dropped
     s.matchToken(",");
-    Centity enumerator = Centity::make(name, entityConstant, next, Ctype::make(kindEnumConstant, next, true));
+    Centity enumerator = Centity::make(name, entityConstant, next,
+                                       cIntegerModel() ? Ctype::make(kindLong, 0, true)
+                                                       : Ctype::make(kindEnumConstant, next, true));
     if (Message m = symbols().insert(enumerator, false)) {
       reportError(*m);
       return false;

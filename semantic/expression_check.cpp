@@ -416,12 +416,7 @@ Message convertArguments(Expr& call) {
 // C's model: the operand in the slot promoted to int when it is narrower (a CAST
 // marked as a promotion), then converted to `common` when that is another type.
 void convertToCommon(ExprPtr& slot, const Ctype& common) {
-  const Ctype t = slot->valueType;
-  const Ctype promoted = promotedType(t);
-  if (promoted != t) {
-    Expr::wrapInCast(slot, promoted);
-    slot->isPromotion = true;
-  }
+  promoteInPlace(slot);
   if (common && common->kind != slot->valueType->kind) Expr::wrapInCast(slot, common);
 }
 
@@ -716,6 +711,14 @@ void warnOfLostConstant(const Expr& value, const Ctype& to, int32_t fieldBits) {
   if (!integer(to) || !value.integerConstant(constant)) return;
   if (std::optional<std::string> warning = lostConstantWarning(constant, value.valueType, to, fieldBits))
     driver().parser.report(*warning);
+}
+
+void promoteInPlace(ExprPtr& slot) {
+  const Ctype t = slot->valueType;
+  const Ctype promoted = promotedType(t);
+  if (promoted == t) return;
+  Expr::wrapInCast(slot, promoted);
+  slot->isPromotion = true;
 }
 
 Message insertConversions(Expr& tree) {

@@ -24,5 +24,9 @@ Message insertConversions(Expr& tree);
 // integer type `to` (char c = 300;), or a bit-field of `to` of fieldBits bits; nothing
 // for any other value.
 void warnOfLostConstant(const Expr& value, const Ctype& to, int32_t fieldBits = 0);
+// C's integer model: the typed expression in the slot promoted to int when it is
+// narrower, by a CAST marked as a promotion; nothing otherwise, and nothing in the
+// dialect.
+void promoteInPlace(ExprPtr& slot);
 
 }  // namespace vorn

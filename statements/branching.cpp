@@ -9,6 +9,7 @@
 #include "codegen/function_context.h"
 #include "driver/compiler_driver.h"
 #include "semantic/expression_check.h"
+#include "semantic/integer_rules.h"
 #include "statements/instruction.h"
 
 namespace vorn {
@@ -78,8 +79,9 @@ void IfInstr::generate() {
 int32_t SwitchInstr::selectorWidth(const Expr& selector) {
   // Typed on a copy: the selector itself is checked as a whole with the statement.
   ExprPtr typed = selector.clone();
-  if (computeTypes(*typed)) return 1;
-  const int32_t size = typed->byteSize();
+  if (computeTypes(*typed) || !typed->valueType) return 1;
+  // C's model dispatches on the promoted value: on a signed char, 200 is no case of -56.
+  const int32_t size = promotedType(typed->valueType)->sizeInBytes();
   return size == 2 || size == 4 ? size : 1;
 }
 
@@ -88,7 +90,10 @@ Message SwitchInstr::check() {
   caseLabel = base + "_case";
   exitLabel = base + "_exit";
   selector = Expr::makeUnary(opKeep, std::move(selector));
-  return checkExpression(*selector);
+  if (Message m = checkExpression(*selector)) return m;
+  promoteInPlace(selector->operands[0]);
+  selector->valueType = selector->operands[0]->valueType;
+  return std::nullopt;
 }
 
 void SwitchInstr::generate() {

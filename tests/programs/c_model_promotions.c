@@ -1,8 +1,9 @@
 /* C's integer model (vorn -std=c99): the integer promotions and the usual arithmetic
    conversions, computed as the host computes them. Bytes are promoted to int before
    arithmetic, shifts, unary operators, comparisons and the arms of ?:, then operands
-   meet in the type of higher rank, also in "/=" and "%="; no value here needs more than the target's 16-bit
-   int where the host's int is wider, so both give the same results. */
+   meet in the type of higher rank, also in "/=" and "%="; a switch dispatches on the
+   promoted value and an enumerator is an int. No value here needs more than the
+   target's 16-bit int where the host's int is wider, so both give the same results. */
 #include "vorn_test.h"
 
 u32 mul_bytes;      s16 mul_bytes16;   s16 neg_times;    s16 neg_sum;
@@ -17,7 +18,10 @@ u32 const_ul;       s16 const_u;       s32 const_mixed;  s32 const_char;
 u16 shl_byte;       s16 shl_neg;       u32 shl_wide;     s16 cond_then;
 s16 cond_else;      s16 neg_byte;      u16 not_zero;     u8 compound;
 s16 bits_mixed;     u8 char_cmp;      s8 div_assign_wide; s8 mod_assign_wide;
-u8 div_assign_byte; s16 div_assign_long; s8 div_assign_min;
+u8 div_assign_byte; s16 div_assign_long; s8 div_assign_min;  s16 enum_big;
+u8 switch_signed;   u8 switch_unsigned;
+
+enum level { LOW = 1, HIGH = 1000 };
 
 void main(void) {
   u8 a = 200, b = 3, x = 0x12, y = 0x34, h = 0xF0, k = 0x80, e = 255, s1 = 250, s2 = 10;
@@ -86,6 +90,17 @@ void main(void) {
   div_assign_long /= big;
   div_assign_min = sb;
   div_assign_min /= q;
+  enum_big = HIGH;
+  switch (c) {
+    case 156: switch_signed = 1; break;
+    case -100: switch_signed = 2; break;
+    default: switch_signed = 3;
+  }
+  switch (a) {
+    case -56: switch_unsigned = 1; break;
+    case 200: switch_unsigned = 2; break;
+    default: switch_unsigned = 3;
+  }
 }
 
 #ifdef HOST
@@ -102,6 +117,7 @@ void report(void) {
   REPORT(shl_byte); REPORT(shl_neg); REPORT(shl_wide); REPORT(cond_then);
   REPORT(cond_else); REPORT(neg_byte); REPORT(not_zero); REPORT(compound);
   REPORT(bits_mixed); REPORT(char_cmp); REPORT(div_assign_wide); REPORT(mod_assign_wide);
-  REPORT(div_assign_byte); REPORT(div_assign_long); REPORT(div_assign_min);
+  REPORT(div_assign_byte); REPORT(div_assign_long); REPORT(div_assign_min); REPORT(enum_big);
+  REPORT(switch_signed); REPORT(switch_unsigned);
 }
 #endif
