@@ -15,6 +15,7 @@
 #define __VORN_LONG_MAX_MAGNITUDE 2147483647UL
 #define __VORN_LONG_MIN_MAGNITUDE 2147483648UL
 #define __VORN_RAND_SHIFT 16  /* rand's bits: 16 to 30 */
+#define __VORN_BASE_IS_A_BYTE(base) && (unsigned int)(base) < 256U  /* after a test of its byte */
 #else
 #define __VORN_UINT16 unsigned long
 #define __VORN_UINT16_C(value) value##UL
@@ -25,6 +26,7 @@
 #define __VORN_LONG_MAX_MAGNITUDE 32767UL
 #define __VORN_LONG_MIN_MAGNITUDE 32768UL
 #define __VORN_RAND_SHIFT 24  /* bits 24 to 30 */
+#define __VORN_BASE_IS_A_BYTE(base)
 #endif
 
 /* Where the digits of a number in text start (see number_start.c); *negative becomes 1

@@ -21,7 +21,7 @@
     type quotient;                                                \
     p = buffer;                                                   \
     b = base;                                                     \
-    if ((unsigned char)(b - 2) < 35U) {                           \
+    if ((unsigned char)(b - 2) < 35U __VORN_BASE_IS_A_BYTE(base)) { \
       do {                                                        \
         quotient = value / b;                                     \
         digit = value - quotient * b;                             \

@@ -25,7 +25,10 @@ unsigned char rand_in_range;
 size_t block_length;
 int block_compare;
 unsigned char classes;
+unsigned char bad_bases;  /* bases of 2 ... 36 plus 256: not bases in the 16-bit int */
 
+char text[] = "11";
+char *end;
 char block[301];
 char copy[301];
 
@@ -81,6 +84,10 @@ int main(void) {
   block_length = strlen(block);
   memcpy(copy, block, 301);
   block_compare = memcmp(copy, block, 301);
+
+  bad_bases = *utoa(5U, formatted[0] + 10, 258) == 0;
+  bad_bases = bad_bases + 2 * (*itoa(-5, formatted[0] + 10, 266) == 0);
+  bad_bases = bad_bases + 4 * (strtol(text, &end, 266) == 0 && end == text);
 
   classes = isalpha('q') + 2 * (isalpha(233) == 0) + 4 * (toupper('z') == 'Z');
   return 0;

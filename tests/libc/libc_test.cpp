@@ -137,6 +137,7 @@ TEST(C99, FunctionsOfTheSixteenBitIntModel) {
       {"block_length", {0x2c, 0x01}},
       {"block_compare", {0, 0}},
       {"classes", {7}},
+      {"bad_bases", {7}},  // 258 and 266 are no bases: nothing written, nothing read
   };
   for (const std::string& difference : testing::differences(program.run, expected)) ADD_FAILURE() << difference;
 }
