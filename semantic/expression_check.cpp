@@ -148,6 +148,20 @@ bool orderingAccepted(const Expr& node) {
 // width the second, unless the first is unsigned; in C's model, of the promoted types.
 Ctype arithmeticType(const Ctype& a, const Ctype& b) { return usualArithmeticType(a, b); }
 
+// The promoted type of an operand: in C's model a bit-field narrower than int is an int
+// whatever its declared type, as int holds all its values.
+Ctype promotedOf(const Expr& e) {
+  if (cIntegerModel() && e.op == opBitField && e.bitWidth < 16 && integer(e.valueType)) return Ctype::make(kindLong);
+  return promotedType(e.valueType);
+}
+// The type an arithmetic operation on the two operands works in.
+Ctype commonOf(const Expr& a, const Expr& b) { return arithmeticType(promotedOf(a), promotedOf(b)); }
+// The same of a node's operands 0 and 1, or operand 0's promoted type: null when missing.
+Ctype commonOfOperands(const Expr& node) {
+  return node.operands.size() >= 2 ? commonOf(*node.operands[0], *node.operands[1]) : Ctype();
+}
+Ctype promotedOperand(const Expr& node) { return node.operands.empty() ? Ctype() : promotedOf(*node.operands[0]); }
+
 // The type of a comparison's value and of "&&" and "||": one signed byte in both
 // models (in C's model int, as the value is promoted wherever it is computed with; only
 // sizeof sees the byte).
@@ -251,7 +265,7 @@ Message typeNode(Expr& node) {
     case opUnaryPlus:
     case opNegate:
       if (!integer(L)) return kBadUnary;
-      result = promotedType(L);
+      result = promotedOperand(node);
       return std::nullopt;
     case opPreIncrement:
     case opPreDecrement:
@@ -283,13 +297,13 @@ Message typeNode(Expr& node) {
     case opBitAnd:
     case opBitXor:
     case opBitOr: {
-      const Ctype t = arithmeticType(L, R);
+      const Ctype t = commonOfOperands(node);
       if (!t) return kBadArithmetic;
       result = t;
       return std::nullopt;
     }
     case opAdd:
-      if (Ctype t = arithmeticType(L, R)) result = t;
+      if (Ctype t = commonOfOperands(node)) result = t;
       else if (pointer(L) && integer(R)) result = L;
       else if (integer(L) && pointer(R)) result = R;
       else if (array(L) && integer(R)) result = Ctype::derive(kindPointer, L->subtype);
@@ -297,7 +311,7 @@ Message typeNode(Expr& node) {
       else return kBadAdd;
       return std::nullopt;
     case opSubtract:
-      if (Ctype t = arithmeticType(L, R)) result = t;
+      if (Ctype t = commonOfOperands(node)) result = t;
       else if (pointer(L) && integer(R)) result = L;
       else if (array(L) && integer(R)) result = Ctype::derive(kindPointer, L->subtype);
       else if (pointerLike(L) && pointerLike(R) && sameType(L->subtype, R->subtype))
@@ -307,7 +321,7 @@ Message typeNode(Expr& node) {
     case opShiftLeft:
     case opShiftRight:
       if (!integer(L) || !integer(R)) return kBadShift;
-      result = promotedType(L);  // the left operand alone decides
+      result = promotedOperand(node);  // the left operand alone decides
       return std::nullopt;
     case opLess:
     case opLessEqual:
@@ -340,7 +354,7 @@ Message typeNode(Expr& node) {
       const Ctype elseType = decayed(operandType(node, 2));
       const Expr& thenValue = *node.operands[1];
       const Expr& elseValue = *node.operands[2];
-      if (Ctype t = arithmeticType(thenType, elseType)) result = t;
+      if (Ctype t = integer(thenType) && integer(elseType) ? commonOf(thenValue, elseValue) : Ctype()) result = t;
       else if (pointerLike(thenType) && pointerLike(elseType) && sameType(thenType->subtype, elseType->subtype))
         result = thenType;
       // A null pointer constant takes the other side's pointer type (c ? p : 0, c ? NULL : p).
@@ -427,7 +441,7 @@ void balance(ExprPtr& first, ExprPtr& second) {
     Expr::balanceOperands(first, second);
     return;
   }
-  const Ctype common = usualArithmeticType(first->valueType, second->valueType);
+  const Ctype common = commonOf(*first, *second);
   convertToCommon(first, common);
   convertToCommon(second, common);
 }
@@ -443,18 +457,18 @@ std::string typeWord(const Ctype& t) {
 // negative value compares as a large one; warned of as GCC's -Wsign-compare does,
 // unless the signed operand is a constant from 0 or a promoted unsigned type.
 void warnOfSignCompare(const Expr& node) {
-  const Ctype L = node.operands[0]->valueType, R = node.operands[1]->valueType;
-  const Ctype common = usualArithmeticType(L, R);
+  const Ctype L = promotedOf(*node.operands[0]), R = promotedOf(*node.operands[1]);
+  const Ctype common = arithmeticType(L, R);
   if (!common || !common->isUnsigned()) return;
   for (size_t k = 0; k < 2; ++k) {
     const Expr& side = *node.operands[k];
-    const Ctype promoted = promotedType(side.valueType);
+    const Ctype promoted = k == 0 ? L : R;
     if (!promoted->isSigned() || side.valueType->isUnsigned()) continue;
     int32_t value = 0;
     Ctype t;
     if (foldedConstant(side, value, t) && t && writtenValue(value, t) >= 0) continue;
     driver().parser.reportWarning("comparison of integer expressions of different signedness: '" +
-                                  typeWord(promotedType(L)) + "' and '" + typeWord(promotedType(R)) + "'");
+                                  typeWord(L) + "' and '" + typeWord(R) + "'");
     return;
   }
 }
@@ -496,7 +510,7 @@ void castValueToTarget(Expr& node) {
 void computeInCommonType(Expr& node) {
   Expr& target = *node.operands[0];
   const Ctype L = target.valueType;
-  const Ctype common = usualArithmeticType(L, node.operands[1]->valueType);
+  const Ctype common = arithmeticType(L, promotedOf(*node.operands[1]));
   if (!target.isTerminal() || !common || common->kind == L->kind) return;
   ExprPtr operation = Expr::makeBinary(node.op == opDivideAssign ? opDivide : opModulo, target.clone(),
                                        std::move(node.operands[1]));
@@ -715,8 +729,8 @@ void warnOfLostConstant(const Expr& value, const Ctype& to, int32_t fieldBits) {
 
 void promoteInPlace(ExprPtr& slot) {
   const Ctype t = slot->valueType;
-  const Ctype promoted = promotedType(t);
-  if (promoted == t) return;
+  const Ctype promoted = promotedOf(*slot);
+  if (!t || !promoted || promoted->kind == t->kind) return;
   Expr::wrapInCast(slot, promoted);
   slot->isPromotion = true;
 }

@@ -1,9 +1,10 @@
 /* C's integer model (vorn -std=c99): the integer promotions and the usual arithmetic
    conversions, computed as the host computes them. Bytes are promoted to int before
    arithmetic, shifts, unary operators, comparisons and the arms of ?:, then operands
-   meet in the type of higher rank, also in "/=" and "%="; a switch dispatches on the
-   promoted value and an enumerator is an int. No value here needs more than the
-   target's 16-bit int where the host's int is wider, so both give the same results. */
+   meet in the type of higher rank, also in "/=" and "%="; a bit-field narrower than
+   int is promoted to int, a switch dispatches on the promoted value and an enumerator
+   is an int. No value here needs more than the target's 16-bit int where the host's
+   int is wider, so both give the same results. */
 #include "vorn_test.h"
 
 u32 mul_bytes;      s16 mul_bytes16;   s16 neg_times;    s16 neg_sum;
@@ -22,6 +23,9 @@ u8 div_assign_byte; s16 div_assign_long; s8 div_assign_min;  s16 enum_big;
 u8 switch_signed;   u8 switch_unsigned;
 
 enum level { LOW = 1, HIGH = 1000 };
+
+struct fields { u16 low : 4; u16 whole : 16; s16 small : 3; } bits;
+u8 field_below;     s16 field_product; u8 field_wide;    u8 field_cmp;
 
 void main(void) {
   u8 a = 200, b = 3, x = 0x12, y = 0x34, h = 0xF0, k = 0x80, e = 255, s1 = 250, s2 = 10;
@@ -96,6 +100,13 @@ void main(void) {
     case -100: switch_signed = 2; break;
     default: switch_signed = 3;
   }
+  bits.low = 3;
+  bits.whole = 3;
+  bits.small = -2;
+  field_below = bits.low - 5 < 0;
+  field_product = bits.small * bits.low;
+  field_wide = bits.whole - 5u > 60000u;
+  field_cmp = bits.low < i;
   switch (a) {
     case -56: switch_unsigned = 1; break;
     case 200: switch_unsigned = 2; break;
@@ -118,6 +129,7 @@ void report(void) {
   REPORT(cond_else); REPORT(neg_byte); REPORT(not_zero); REPORT(compound);
   REPORT(bits_mixed); REPORT(char_cmp); REPORT(div_assign_wide); REPORT(mod_assign_wide);
   REPORT(div_assign_byte); REPORT(div_assign_long); REPORT(div_assign_min); REPORT(enum_big);
-  REPORT(switch_signed); REPORT(switch_unsigned);
+  REPORT(switch_signed); REPORT(switch_unsigned); REPORT(field_below); REPORT(field_product);
+  REPORT(field_wide); REPORT(field_cmp);
 }
 #endif
