@@ -460,7 +460,7 @@ ExprPtr Parser::parsePrimary() {
     if (!readStringLiteral(text)) return nullptr;  // reported
     // Equal literals share one entity, which lives in the file scope with the globals.
     if (Centity pooled = symbols().findStringLiteral(text)) return Expr::makeLeaf(pooled);
-    Ctype t = Ctype::derive(kindArray, Ctype::make(kindChar), static_cast<int32_t>(text.size()) + 1);
+    Ctype t = Ctype::derive(kindArray, Ctype::make(plainCharKind()), static_cast<int32_t>(text.size()) + 1);
     t->isConst = 1;
     Centity literal = Centity::make(driver().newLiteralName(), entityLiteral, -1, t);
     literal->initializer.makeCompound();

@@ -18,7 +18,8 @@
 // condition of "?:" test the value the operand stands for. Division by zero, the
 // smallest 32-bit value divided by -1 and shift counts outside 0..31 give what the
 // runtime routines give for the same operands; all host arithmetic is done on 64-bit
-// or unsigned values, so no fold can trap or be undefined on the host.
+// or unsigned values, so no fold can trap or be undefined on the host. In C's integer
+// model every folded value is reduced to its type's width, as the machine holds it.
 #include "semantic/constant_folding.h"
 
 #include <cstdint>

@@ -4,7 +4,10 @@
 // stored in a pointer but the null pointer constant); the void, lvalue and conversion
 // passes then work on the typed tree. Every pass stops at the first message it finds
 // and hands it back. A constant whose value a conversion loses is warned of on the way,
-// without stopping anything.
+// without stopping anything. In C's integer model (semantic/integer_rules.h) the typing
+// follows C instead: operands narrower than int are promoted (CASTs marked as
+// promotions), operands meet in their usual arithmetic type, and a signed operand
+// compared with an unsigned one is converted and warned of.
 #include "semantic/expression_check.h"
 
 #include <iostream>

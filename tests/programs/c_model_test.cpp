@@ -159,10 +159,12 @@ TEST(CModel, SixteenBitIntValuesAsListed) {
   checkBothWays(kSixteenBitCases, {"-std=c99"}, asResults(expected), warning);
 }
 
-// Plain char is signed, or unsigned with -funsigned-char, in its value and its constants.
+// Plain char is signed, or unsigned with -funsigned-char, in its value, its constants
+// and the elements of string literals.
 constexpr char kPlainChar[] = R"(
 unsigned char unsigned_macro;
-int widened, constant;
+int widened, constant, from_string;
+char *text = "\xc8";
 void main(void) {
 #ifdef __CHAR_UNSIGNED__
   unsigned_macro = 1;
@@ -172,15 +174,18 @@ void main(void) {
   char c = 200;
   widened = c;
   constant = '\xff';
+  from_string = text[0];
 }
 )";
 
 TEST(CModel, PlainCharIsSignedUnlessFunsignedChar) {
   if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm, gpsim and vorn's -std=c99";
   checkBothWays(kPlainChar, {"-std=c99"},
-                asResults({{"unsigned_macro", 1, 0}, {"widened", 2, 0xFFC8}, {"constant", 2, 0xFFFF}}));
+                asResults({{"unsigned_macro", 1, 0}, {"widened", 2, 0xFFC8}, {"constant", 2, 0xFFFF},
+                           {"from_string", 2, 0xFFC8}}));
   checkBothWays(kPlainChar, {"-std=c99", "-funsigned-char"},
-                asResults({{"unsigned_macro", 1, 1}, {"widened", 2, 200}, {"constant", 2, 255}}));
+                asResults({{"unsigned_macro", 1, 1}, {"widened", 2, 200}, {"constant", 2, 255},
+                           {"from_string", 2, 200}}));
 }
 
 }  // namespace
