@@ -885,9 +885,10 @@ Expr Generator::comparison(Scalar t, int depth) {
   absorb(e, b);
   e.cost += 8 * facts(u).bytes;
   // An unsigned value against a constant 0 is always or never below it, which vorn warns
-  // of: against one constant operand only the forms that can go either way.
+  // of: against one constant operand only the forms that can go either way. In C's model
+  // a signed value may be an unsigned byte widened, of which vorn knows the same.
   std::string op = ops[rng_.below(6)];
-  if (!facts(u).isSigned && a.reads.empty() != b.reads.empty()) {
+  if ((!facts(u).isSigned || model_ == Model::kC) && a.reads.empty() != b.reads.empty()) {
     static const char* right[] = {">", "<=", "==", "!="};  // x > 0, x <= 0, ...
     static const char* left[] = {"<", ">=", "==", "!="};   // 0 < x, 0 >= x, ...
     const unsigned k = rng_.below(4);
@@ -959,7 +960,13 @@ Expr Generator::promoted(Scalar t, int depth) {
     case 2: inner = cast(kU8, a.text) + " << " + std::to_string(rng_.below(8)); break;
     case 3: inner = std::string(rng_.percent(50) ? "~" : "-") + x; break;
     default: {
+      // vorn knows the range of a sum of bytes and warns of an order with a constant
+      // that it decides: the other side reads a variable, or the sum stands alone
       Expr c = expr(kS16, depth - 1);
+      if (c.reads.empty()) {
+        inner = x + " + " + y;
+        break;
+      }
       absorb(e, c);
       inner = "(" + x + " + " + y + ") " + orders[rng_.below(6)] + " " + c.text;
       break;
