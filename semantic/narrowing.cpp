@@ -43,8 +43,18 @@ bool keepsLowByte(int32_t op) {
 
 // The operators whose byte result equals their promoted one when their operands are
 // zero-extended bytes (the quotient, remainder and right shift of two values from 0 to
-// 255 are from 0 to 255 too).
-bool keepsUnsignedByte(int32_t op) { return op == opDivide || op == opModulo || op == opShiftRight; }
+// 255 are from 0 to 255 too), or a sign-extended byte and a constant (a quotient or a
+// remainder by one from -128 to 127 other than 0 and -1, whose only wide result is
+// -128 / -1; an arithmetic shift by 0 to 7).
+bool keepsExtendedByte(int32_t op) { return op == opDivide || op == opModulo || op == opShiftRight; }
+
+// The constant the tree is, in -128..127, or none.
+bool smallConstant(const Expr& e, int64_t& value) {
+  int32_t v = 0;
+  if (!e.integerConstant(v)) return false;
+  value = writtenValue(v, e.valueType);
+  return value >= -128 && value <= 127;
+}
 
 bool isComparison(int32_t op) { return op >= opLess && op <= opNotEqual; }
 
@@ -61,7 +71,7 @@ bool lowByteNarrowable(const Expr& e) {
   if (e.op == opBitNot || e.op == opNegate || e.op == opUnaryPlus) return lowByteNarrowable(*e.operands[0]);
   if (e.op == opConditional && e.operands.size() == 3)
     return lowByteNarrowable(*e.operands[1]) && lowByteNarrowable(*e.operands[2]);
-  if (keepsUnsignedByte(e.op)) return extension(e) != kNone;
+  if (keepsExtendedByte(e.op)) return extension(e) != kNone;
   return false;
 }
 
@@ -99,11 +109,20 @@ int extension(const Expr& e) {
     }
     case opBitNot:
       return hasSign(extension(*e.operands[0])) ? kSign : kNone;
-    case opShiftRight:
-      return hasZero(extension(*e.operands[0])) ? kZero : kNone;
+    case opShiftRight: {
+      const int left = extension(*e.operands[0]);
+      int64_t count = 0;
+      if (hasZero(left)) return kZero;
+      return hasSign(left) && smallConstant(*e.operands[1], count) && count >= 0 && count <= 7 ? kSign : kNone;
+    }
     case opDivide:
-    case opModulo:
-      return hasZero(extension(*e.operands[0])) && hasZero(extension(*e.operands[1])) ? kZero : kNone;
+    case opModulo: {
+      const int left = extension(*e.operands[0]), right = extension(*e.operands[1]);
+      int64_t divisor = 0;
+      if (hasZero(left) && hasZero(right)) return kZero;
+      return hasSign(left) && smallConstant(*e.operands[1], divisor) && divisor != 0 && divisor != -1 ? kSign
+                                                                                                      : kNone;
+    }
     default:
       return kNone;
   }
@@ -141,6 +160,10 @@ void narrowLowByte(ExprPtr& slot) {
     e.valueType = e.operands[0]->valueType;
     return;
   }
+  // A quotient, a remainder and a right shift compute with the signedness of the
+  // extension their operands share.
+  const bool extended = keepsExtendedByte(e.op);
+  const bool unsignedOp = extended && hasZero(extension(e));
   const size_t first = e.op == opConditional ? 1 : 0;
   ExprPtr& left = e.operands[first];
   ExprPtr& right = e.operands[first + 1];
@@ -153,13 +176,12 @@ void narrowLowByte(ExprPtr& slot) {
             : leftConstant                  ? right->valueType
             : rightConstant                 ? left->valueType
                                             : dialectType(left->valueType, right->valueType);
-  // A quotient, a remainder and a right shift of zero-extended bytes are unsigned ones.
-  if (keepsUnsignedByte(e.op) && !t->isUnsigned()) t = Ctype::make(kindUnsignedChar);
+  if (extended && t->isUnsigned() != unsignedOp) t = Ctype::make(unsignedOp ? kindUnsignedChar : kindChar);
   if (leftConstant) retypeConstant(left, t);
-  else if (keepsUnsignedByte(e.op)) castTo(left, t);
+  else if (extended) castTo(left, t);
   if (!shift) {
     if (rightConstant) retypeConstant(right, t);
-    else if (keepsUnsignedByte(e.op)) castTo(right, t);
+    else if (extended) castTo(right, t);
   }
   e.valueType = t;
 }
@@ -197,6 +219,22 @@ void narrowComparison(Expr& node) {
   if (rightConstant) retypeConstant(right, left->valueType);
 }
 
+// v = v / x and v = v % x of a byte variable, as the checks write v /= x and v %= x in
+// C's model, are made the compound assignment again once the division is a byte one:
+// the dialect's code, which reads v once. Not for a volatile v, read as often as written.
+void reformCompound(Expr& node) {
+  Expr& target = *node.operands[0];
+  Expr& value = *node.operands[1];
+  if (!target.isTerminal() || !isByte(target.valueType) || target.valueType->isVolatile) return;
+  if ((value.op != opDivide && value.op != opModulo) || !value.valueType ||
+      value.valueType->kind != target.valueType->kind)
+    return;
+  if (!value.operands[0]->isTerminal() || value.operands[0]->terminal != target.terminal) return;
+  node.op = value.op == opDivide ? opDivideAssign : opModuloAssign;
+  ExprPtr divisor = std::move(value.operands[1]);
+  node.operands[1] = std::move(divisor);
+}
+
 // The slot's tree and its operands, bottom-up: every place that uses a byte of a
 // promoted computation, tests it, or compares two promoted bytes.
 void narrowSlot(ExprPtr& slot) {
@@ -211,7 +249,12 @@ void narrowSlot(ExprPtr& slot) {
   }
   if (isComparison(node.op)) {
     narrowComparison(node);
-  } else if (node.op == opTest || node.op == opLogicalAnd || node.op == opLogicalOr) {
+  } else if (node.op == opAssign) {
+    reformCompound(node);
+  } else if (node.op == opTest && node.operands.size() == 1) {
+    narrowTest(node.operands[0]);
+    node.valueType = node.operands[0]->valueType;  // a TEST has its operand's type
+  } else if (node.op == opLogicalAnd || node.op == opLogicalOr) {
     for (ExprPtr& operand : node.operands) narrowTest(operand);
   } else if (node.op == opConditional && !node.operands.empty()) {
     narrowTest(node.operands[0]);
@@ -238,17 +281,26 @@ bool narrowingOff() {
 
 void narrowPromotions(Expr& root) {
   if (!cIntegerModel() || narrowingOff()) return;
-  // The root is not in a slot of its own: its operands are narrowed, and a TEST root
-  // tests its operand.
-  for (ExprPtr& operand : root.operands) narrowSlot(operand);
-  if (root.op == opTest && root.operands.size() == 1) {
-    narrowTest(root.operands[0]);
-    root.valueType = root.operands[0]->valueType;  // a TEST has its operand's type
-  }
-  else if (isComparison(root.op))
-    narrowComparison(root);
+  // The root, which its statement owns, is narrowed in a slot of its own.
+  ExprPtr slot = std::make_unique<Expr>();
+  slot->assignFrom(root);
+  narrowSlot(slot);
+  root.assignFrom(*slot);
   while (simplifyTree(root) != 0) {
   }
+}
+
+bool narrowSelector(Expr& keep, const std::vector<int64_t>& caseValues) {
+  if (!cIntegerModel() || narrowingOff() || keep.op != opKeep || keep.operands.size() != 1) return false;
+  Expr& promoted = *keep.operands[0];
+  if (promoted.op != opCast || !promoted.isPromotion || !isByte(promoted.operands[0]->valueType)) return false;
+  const Ctype byte = promoted.operands[0]->valueType;
+  const int64_t greatest = byte->isUnsigned() ? 255 : 127;
+  for (int64_t value : caseValues)
+    if (value <= 0xFFFFFFFFLL && (value < 0 || value > greatest)) return false;
+  keep.operands[0] = std::move(promoted.operands[0]);
+  keep.valueType = byte;
+  return true;
 }
 
 }  // namespace vorn

@@ -6,6 +6,9 @@
 // which has no promotions, nor with VORN_NO_OPTIMIZE=1, which keeps the promoted code.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "semantic/expr.h"
 
 namespace vorn {
@@ -13,5 +16,11 @@ namespace vorn {
 // On the root of a checked statement expression: a TEST root is tested, a KEEP root's
 // value is used whole. Folds the rewritten tree again.
 void narrowPromotions(Expr& root);
+
+// A switch's KEEP of its promoted selector: when the selector is a promoted byte and
+// every case value (`caseValues`, the default's above 0xFFFFFFFF) lies from 0 to the
+// greatest value of the byte's type, the promotion is dropped and true is given back:
+// the switch dispatches on the byte, with the same case labels.
+bool narrowSelector(Expr& keep, const std::vector<int64_t>& caseValues);
 
 }  // namespace vorn

@@ -10,6 +10,7 @@
 #include "driver/compiler_driver.h"
 #include "semantic/expression_check.h"
 #include "semantic/integer_rules.h"
+#include "semantic/narrowing.h"
 #include "statements/instruction.h"
 
 namespace vorn {
@@ -102,6 +103,7 @@ void SwitchInstr::generate() {
   // the cases filled it.
   const CaseList cases = context.caseValueStack.empty() ? CaseList() : context.caseValueStack.back();
   context.caseValues = cases.values;
+  const int32_t width = narrowSelector(*selector, cases.values) ? 1 : cases.width;
   emit(op::PushBreakLabel, exitLabel);
   emit(op::PushCaseLabel, caseLabel);
   lower(code, *selector, Discard);
@@ -109,7 +111,7 @@ void SwitchInstr::generate() {
   // with that case; otherwise (K = 1) every case is reached by a jump, and a switch
   // without cases jumps past its body.
   const int32_t jumpsOnly = cases.values.empty() || !beginsWith(*body, cases.values.front()) ? 1 : 0;
-  if (cases.width == 1) {
+  if (width == 1) {
     emit(op::Mov8RLtoR);  // a byte is dispatched on in W
     emit(op::GotoCaseLabel, caseText(cases.values, 1), jumpsOnly);
   } else {

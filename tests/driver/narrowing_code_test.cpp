@@ -26,7 +26,9 @@ const Row kRows[] = {
     {"sums", "unsigned char f(unsigned char a, unsigned char b, unsigned char c) { return a + b * c - 7; }"},
     {"shifts", "unsigned char f(unsigned char a, unsigned char k) { return (a << 3) | (a >> 5) | (a << k); }"},
     {"masks", "unsigned char f(unsigned char a) { return (a & 0x0F) ^ 0x5A; }"},
-    {"compound", "void f(unsigned char a) { g += 3; g |= 1; g <<= 1; g++; g -= a; g = g - a; }"},
+    {"compound", "void f(unsigned char a) { g += 3; g |= 1; g <<= 1; g++; g -= a; g = g - a; g ^= a; g &= ~1; }"},
+    {"compound products", "void f(unsigned char a) { g *= a; g >>= 1; g /= a; g %= 10; }"},
+    {"signed quotients", "signed char s; void f(void) { s /= 2; s %= -3; s = s >> 2; s = s / 5 + s % 7; }"},
     {"negate", "signed char f(signed char a) { return -a + 1; }"},
     {"invert", "unsigned char f(unsigned char a) { return ~a; }"},
     {"tests", "void f(unsigned char a) { if (a & 0x80) g = 1; while (!(a & 1)) a >>= 1; }"},
@@ -35,6 +37,8 @@ const Row kRows[] = {
     {"conditional", "unsigned char f(unsigned char a, unsigned char b) { return a > b ? a - b : b - a; }"},
     {"logic", "unsigned char f(unsigned char a, unsigned char b) { return a && (b | 1) || !a; }"},
     {"comparisons", "void f(unsigned char a) { if ((a & 0x0F) == 0) g = a; if (a != 0) g = 0; if (a > 100) g = 5; }"},
+    {"switch", "void f(unsigned char a) { switch (a) { case 1: g = 1; break; case 200: g = a + 1; break; } }"},
+    {"signed switch", "void f(signed char a) { switch (a) { case 0: g = 1; break; case 127: g = 2; } }"},
     {"argument", "void h(unsigned char v); void f(unsigned char a) { h(a + 1); h(a << 2); }"},
 };
 

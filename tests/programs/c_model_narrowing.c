@@ -14,6 +14,10 @@ u8 test_and;      u8 not_sum;       u8 masked_shr;    u8 ored_shr;
 u8 signed_shr;    u8 signed_div;    u8 negated_min;   u8 picked_gt;
 u8 masked_eq;     u8 passed;        u8 compound;      u8 wraps;
 u8 mixed_xor_eq;  u8 low_of_wide;   s8 signed_sum;    u8 and_signed;
+s8 sdiv_const;    s8 smod_const;    s8 sshr_const;    u8 shr_far;
+s8 sdiv_neg;      u8 udiv_assign;   s8 sdiv_assign;   s8 smod_assign;
+u8 min_by_minus;   u8 switch_u;      u8 switch_s_big;  u8 switch_s_neg;
+u8 switch_s;      u8 switch_u_far;
 
 void take(u8 v) { passed = v; }
 
@@ -64,6 +68,24 @@ void main(void) {
   low_of_wide = a + w;
   signed_sum = s + s;
   and_signed = (s & t) < 0;
+  sdiv_const = min / 2;
+  smod_const = s % -3;
+  sshr_const = s >> 3;
+  shr_far = a >> k;
+  sdiv_neg = s / -7;
+  udiv_assign = a;
+  udiv_assign /= c;
+  udiv_assign %= 7;
+  sdiv_assign = min;
+  sdiv_assign /= 2;
+  smod_assign = s;
+  smod_assign %= 7;
+  min_by_minus = min / -1 > 0;
+  switch (a) { case 200: switch_u = 1; break; case 7: switch_u = 3; break; default: switch_u = 2; }
+  switch (s) { case 156: switch_s_big = 1; break; case 100: switch_s_big = 3; break; default: switch_s_big = 2; }
+  switch (m1) { case -1: switch_s_neg = 1; break; case 0: switch_s_neg = 3; break; default: switch_s_neg = 2; }
+  switch (t) { case 100: switch_s = 1; break; case 0: switch_s = 3; break; default: switch_s = 2; }
+  switch (e) { case 255: switch_u_far = 1; break; case 300: switch_u_far = 3; break; default: switch_u_far = 2; }
 }
 
 #ifdef HOST
@@ -78,5 +100,9 @@ void report(void) {
   REPORT(signed_shr); REPORT(signed_div); REPORT(negated_min); REPORT(picked_gt);
   REPORT(masked_eq); REPORT(passed); REPORT(compound); REPORT(wraps);
   REPORT(mixed_xor_eq); REPORT(low_of_wide); REPORT(signed_sum); REPORT(and_signed);
+  REPORT(sdiv_const); REPORT(smod_const); REPORT(sshr_const); REPORT(shr_far);
+  REPORT(sdiv_neg); REPORT(udiv_assign); REPORT(sdiv_assign); REPORT(smod_assign);
+  REPORT(min_by_minus); REPORT(switch_u); REPORT(switch_s_big); REPORT(switch_s_neg);
+  REPORT(switch_s); REPORT(switch_u_far);
 }
 #endif

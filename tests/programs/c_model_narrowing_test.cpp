@@ -17,7 +17,7 @@ TEST(CModelNarrowing, EdgeCasesAgreeWithTheHostNarrowedAndPromoted) {
   const std::string source = testing::programSource() + "/c_model_narrowing.c";
   const testing::HostReport host = testing::hostReport(source, testing::makeScratchDir("narrowing-host"));
   ASSERT_EQ(host.error, "");
-  ASSERT_EQ(host.results.size(), 40u);
+  ASSERT_EQ(host.results.size(), 54u);
   for (const bool optimized : {true, false}) {
     SCOPED_TRACE(optimized ? "optimised" : "VORN_NO_OPTIMIZE=1");
     const std::string dir = testing::makeScratchDir("narrowing");
