@@ -207,6 +207,13 @@ void narrowComparison(Expr& node) {
   else return;
   const bool leftConstant = isConstant(*left), rightConstant = isConstant(*right);
   if (leftConstant && rightConstant) return;  // the folding's
+  // An unsigned byte below 0 (u < 0, u >= 0, 0 > u, 0 <= u) is decided, and warned of as
+  // such in the dialect; C's promoted comparison is not, and stays.
+  int32_t zero = 1;
+  if (t->isUnsigned() &&
+      ((rightConstant && right->integerConstant(zero) && zero == 0 && (node.op == opLess || node.op == opGreaterEqual)) ||
+       (leftConstant && left->integerConstant(zero) && zero == 0 && (node.op == opGreater || node.op == opLessEqual))))
+    return;
   if (!leftConstant) {
     narrowLowByte(left);
     castTo(left, t);

@@ -68,6 +68,13 @@ TEST(NarrowingCode, ByteCodeIsTheDialectsInCsIntegerModel) {
   }
 }
 
+// An unsigned byte compared as below 0 is decided, which the dialect warns of; C's
+// promoted comparison is not narrowed to it, and compiles without a warning.
+TEST(NarrowingCode, ADecidedUnsignedComparisonStaysUnwarned) {
+  const std::string source = std::string(kDeclarations) + "void f(unsigned char u) { g = u >= 0; g = 0 > u; }\n";
+  EXPECT_NE(library(source, {"-std=c99"}, true).find("\nC18_f\n"), std::string::npos);
+}
+
 TEST(NarrowingCode, WithoutTheOptimiserTheCModelKeepsItsPromotions) {
   const std::string source = std::string(kDeclarations) + kRows[3].function + "\n";
   EXPECT_NE(library(source, {"-std=c99"}, false), library(source, {}, false));
