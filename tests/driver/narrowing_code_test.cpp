@@ -39,6 +39,8 @@ const Row kRows[] = {
     {"comparisons", "void f(unsigned char a) { if ((a & 0x0F) == 0) g = a; if (a != 0) g = 0; if (a > 100) g = 5; }"},
     {"switch", "void f(unsigned char a) { switch (a) { case 1: g = 1; break; case 200: g = a + 1; break; } }"},
     {"signed switch", "void f(signed char a) { switch (a) { case 0: g = 1; break; case 127: g = 2; } }"},
+    {"bit-fields", "struct flags { unsigned char a:3, b:5; } fl;\n"
+                   "void f(void) { fl.a = fl.a + 1; g = fl.b | 4; if (fl.a == 3) g = 1; }"},
     {"argument", "void h(unsigned char v); void f(unsigned char a) { h(a + 1); h(a << 2); }"},
 };
 
