@@ -506,16 +506,23 @@ void castValueToTarget(Expr& node) {
   if (bytes(L) != node.operands[1]->byteSize()) Expr::wrapInCast(node.operands[1], L);
 }
 
-// C's model: "v /= x" and "v %= x" of a variable divide in the usual arithmetic type of
-// v and x, as "v = v / x" does, where that type is not v's own (a byte is promoted, or
-// x is wider or unsigned): the quotient of x's value, not of x taken to v's width. The
-// lowerings of the other compound assignments keep as many low bits as C's result.
+// C's model: "v /= x" and "v %= x" divide in the usual arithmetic type of v and x, as
+// "v = v / x" does, where that type is not v's own (a byte is promoted, or x is wider or
+// unsigned): the quotient of x's value, not of x taken to v's width. The target is
+// rewritten so wherever computing it twice changes nothing (a variable, *p, p->m, a[i]:
+// still one read and one write of the object); one with side effects (*p++ /= x) or a
+// bit-field keeps the compound form. The lowerings of the other compound assignments
+// keep as many low bits as C's result.
 void computeInCommonType(Expr& node) {
   Expr& target = *node.operands[0];
   const Ctype L = target.valueType;
   const Ctype common = arithmeticType(L, promotedOf(*node.operands[1]));
-  if (!target.isTerminal() || !common || common->kind == L->kind) return;
-  ExprPtr operation = Expr::makeBinary(node.op == opDivideAssign ? opDivide : opModulo, target.clone(),
+  if (target.sideEffectCount() != 0 || target.op == opBitField || !common || common->kind == L->kind) return;
+  ExprPtr read = target.clone();
+  // The target was marked as the object written; its copy is a value read.
+  if (read->op == opTargetDereference) read->op = opDereference;
+  if (read->op == opTargetArrow) read->op = opArrow;
+  ExprPtr operation = Expr::makeBinary(node.op == opDivideAssign ? opDivide : opModulo, std::move(read),
                                        std::move(node.operands[1]));
   operation->valueType = common;
   balance(operation->operands[0], operation->operands[1]);

@@ -1,7 +1,8 @@
 /* C's integer model (vorn -std=c99): the integer promotions and the usual arithmetic
    conversions, computed as the host computes them. Bytes are promoted to int before
    arithmetic, shifts, unary operators, comparisons and the arms of ?:, then operands
-   meet in the type of higher rank, also in "/=" and "%="; a bit-field narrower than
+   meet in the type of higher rank, also in "/=" and "%=" (of variables, pointees,
+   elements and members); a bit-field narrower than
    int is promoted to int, a switch dispatches on the promoted value and an enumerator
    is an int. No value here needs more than the target's 16-bit int where the host's
    int is wider, so both give the same results. */
@@ -21,6 +22,7 @@ s16 cond_else;      s16 neg_byte;      u16 not_zero;     u8 compound;
 s16 bits_mixed;     u8 char_cmp;      s8 div_assign_wide; s8 mod_assign_wide;
 u8 div_assign_byte; s16 div_assign_long; s8 div_assign_min;  s16 enum_big;
 u8 switch_signed;   u8 switch_unsigned;
+u8 div_through_p;   s8 mod_through_p;  u8 div_element[3]; struct { u8 m; s8 r; } div_member, *div_at;
 
 enum level { LOW = 1, HIGH = 1000 };
 
@@ -94,6 +96,25 @@ void main(void) {
   div_assign_long /= big;
   div_assign_min = sb;
   div_assign_min /= q;
+  {
+    u8 *pu = &div_through_p;
+    s8 *ps = &mod_through_p;
+    u8 j = 1;
+    *pu = 200;
+    *pu /= w * 100;              /* 200 / 300 is 0, not 200 / 44 */
+    *ps = -100;
+    *ps %= i * -66;              /* -100 % 198 is -100 */
+    div_element[j] = 250;
+    div_element[j] /= u * 60;    /* 250 / 300 */
+    div_element[2] = 90;
+    div_element[j + 1] /= ten;   /* the same type: 9 */
+    div_at = &div_member;
+    div_member.m = 255;
+    div_member.m /= u + 295;     /* 255 / 300 */
+    div_at->r = -128;
+    div_at->r %= i * -100;       /* -128 % 300, signed: no unsigned operand (the host's
+                                    int would not make one of u16 * 100 either) */
+  }
   enum_big = HIGH;
   switch (c) {
     case 156: switch_signed = 1; break;
@@ -131,5 +152,6 @@ void report(void) {
   REPORT(div_assign_byte); REPORT(div_assign_long); REPORT(div_assign_min); REPORT(enum_big);
   REPORT(switch_signed); REPORT(switch_unsigned); REPORT(field_below); REPORT(field_product);
   REPORT(field_wide); REPORT(field_cmp);
+  REPORT(div_through_p); REPORT(mod_through_p); REPORT(div_element); REPORT(div_member);
 }
 #endif
