@@ -1,4 +1,4 @@
-// Type specifiers read from their words in any order: the kind and size each
+// The type words of a declaration read in any order: the kind and size each
 // combination gives, the volatile qualifier wherever const may stand, and the messages
 // for words that cannot stand together.
 #include <gtest/gtest.h>
@@ -11,9 +11,9 @@ namespace {
 
 using testing::Declaring;
 
-TEST(TypeSpecifiers, WordsInAnyOrderGiveTheirKind) {
+TEST(TypeWords, WordsInAnyOrderGiveTheirKind) {
   struct Row {
-    const char* specifier;
+    const char* words;
     uint32_t kind;
     int32_t size;
   };
@@ -46,7 +46,7 @@ TEST(TypeSpecifiers, WordsInAnyOrderGiveTheirKind) {
       {"volatile long const",      kindLong,           2},
   };
   for (const Row& row : rows) {
-    const std::string source = std::string(row.specifier) + " v;";
+    const std::string source = std::string(row.words) + " v;";
     Declaring d(source);
     EXPECT_EQ(d.declareAll(), "") << source;
     Centity v = d.find("v");
@@ -57,7 +57,7 @@ TEST(TypeSpecifiers, WordsInAnyOrderGiveTheirKind) {
 }
 
 // Where volatile stands decides what it qualifies; const beside it is kept too.
-TEST(TypeSpecifiers, VolatileStandsWhereConstMay) {
+TEST(TypeWords, VolatileStandsWhereConstMay) {
   struct Row {
     const char* source;
     const char* name;
@@ -91,7 +91,7 @@ TEST(TypeSpecifiers, VolatileStandsWhereConstMay) {
   }
 }
 
-TEST(TypeSpecifiers, VolatileMembersAndCastsKeepTheFlag) {
+TEST(TypeWords, VolatileMembersAndCastsKeepTheFlag) {
   Declaring d("struct s { volatile char flag; char plain; } v;\n"
               "typedef struct s S;\n"
               "volatile S w;\n");
@@ -107,14 +107,14 @@ TEST(TypeSpecifiers, VolatileMembersAndCastsKeepTheFlag) {
 }
 
 // Volatile is no part of a type's identity: a declaration may add or leave it out.
-TEST(TypeSpecifiers, VolatileLeavesTheTypeTheSame) {
+TEST(TypeWords, VolatileLeavesTheTypeTheSame) {
   Declaring d("extern volatile char t;\nchar t;\nint f(volatile char *p);\nint f(char *p);\n");
   EXPECT_EQ(d.declareAll(), "");
   EXPECT_TRUE(sameType(Ctype::make(kindLong), madeVolatile(Ctype::make(kindLong))));
   EXPECT_TRUE(madeVolatile(Ctype::make(kindChar))->clone()->isVolatile) << "clone keeps the flag";
 }
 
-TEST(TypeSpecifiers, WordsThatCannotStandTogether) {
+TEST(TypeWords, WordsThatCannotStandTogether) {
   struct Row {
     const char* source;
     const char* messages;
@@ -148,7 +148,7 @@ TEST(TypeSpecifiers, WordsThatCannotStandTogether) {
 
 // A typedef name after "signed" or "unsigned" alone is the type made of that
 // signedness; after any other integer word the name is the declarator's.
-TEST(TypeSpecifiers, TypedefNamesAfterIntegerWords) {
+TEST(TypeWords, TypedefNamesAfterIntegerWords) {
   Declaring d("typedef char T;\nunsigned T u;\nsigned T s;\n");
   EXPECT_EQ(d.declareAll(), "");
   EXPECT_EQ(d.find("u")->type->kind, kindUnsignedChar);
