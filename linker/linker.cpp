@@ -96,7 +96,13 @@ ImagePlacement placeImage(const std::string& name, Section section,
 
 }  // namespace
 
-void Linker::reference(const std::string& name) { symbols[name].referenced = true; }
+void Linker::reference(const std::string& name) {
+  SymbolFlags& flags = symbols[name];
+  if (flags.referenced) return;
+  flags.referenced = true;
+  if (flags.defined) return;
+  for (auto& [path, library] : libraries_) library.want(name);
+}
 
 void Linker::define(const std::string& name) { symbols[name].defined = true; }
 
@@ -130,17 +136,33 @@ int Linker::passOverAll() {
   return taken;
 }
 
+// A library is read once per link; its index starts with the names wanted so far.
+LibraryIndex* Linker::indexOf(const std::string& path) {
+  auto found = libraries_.find(path);
+  if (found != libraries_.end()) return &found->second;
+  LibraryIndex library;
+  if (!library.read(path)) return nullptr;
+  for (const auto& [name, flags] : symbols)
+    if (flags.referenced && !flags.defined) library.want(name);
+  return &libraries_.emplace(path, std::move(library)).first->second;
+}
+
+// The pass goes from one pending header to the next: a header between them names no
+// wanted module (nothing was taken since the pass passed the last one, so nothing more
+// became wanted), which is the module a reading of the whole file would take next.
 int Linker::passOverFile(const std::string& path) {
-  std::ifstream file(path);
-  if (!file) return 0;
-  SlbReader reader(file);
-  ModuleHeader header;
+  LibraryIndex* library = indexOf(path);
+  if (!library) return 0;
   int taken = 0;
-  while (reader.nextHeader(header)) {
-    if (!isWanted(header.name)) continue;
+  size_t header = 0;
+  for (size_t from = 0; library->nextPending(from, header);) {
+    ++headersExamined;
+    const std::string& name = library->header(header).name;
+    if (!isWanted(name)) continue;  // taken from elsewhere since it was wanted
     ++taken;
-    define(header.name);
-    takeModule(reader.readModule(header));
+    define(name);
+    takeModule(library->module(header));
+    from = library->resumeAfter(header);
   }
   return taken;
 }
@@ -266,6 +288,8 @@ Message Linker::finish() {
 
 Message Linker::link(const std::string& runtimeDirectory) {
   symbols.clear();
+  libraries_.clear();
+  headersExamined = 0;
   initImages.clear();
   idataLines.clear();
   udataLines.clear();

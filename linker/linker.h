@@ -11,6 +11,7 @@
 
 #include "driver/helpers.h"
 #include "driver/message.h"
+#include "linker/library_index.h"
 #include "linker/slb_module.h"
 
 namespace vorn {
@@ -39,8 +40,15 @@ class Linker {
   // directory unless a caller (a test) points elsewhere.
   Message link(const std::string& runtimeDirectory = libDirectory());
 
+  // A pass over each library in order; a pass over one, taking in file order every
+  // module whose name is wanted when the pass reaches it. Each returns the modules taken.
   int passOverAll();
   int passOverFile(const std::string& path);
+
+  // The module headers the passes have looked at (taken or found no longer wanted): the
+  // work of a link, which grows with the modules it takes and not with the passes it
+  // makes, since a pass goes from one wanted module to the next through the index.
+  size_t headersExamined = 0;
 
   void reference(const std::string& name);
   void define(const std::string& name);
@@ -52,6 +60,7 @@ class Linker {
  private:
   Message writePrologue(const std::string& runtimeDirectory);
   Message resolveInputs(const std::string& runtimeDirectory);
+  LibraryIndex* indexOf(const std::string& path);
   void takeModule(const SlbModule& module);
   std::vector<std::string>& linesOf(Section section);
   bool supplyRoutine(const char* name, bool needed);
@@ -59,6 +68,9 @@ class Linker {
   void writeUdataClear();
   void writeDataAreas();
   Message finish();
+
+  // Each library read so far in this link, by its path.
+  std::map<std::string, LibraryIndex> libraries_;
 };
 
 }  // namespace vorn

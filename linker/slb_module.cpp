@@ -109,26 +109,30 @@ bool SlbReader::nextHeader(ModuleHeader& header) {
   return false;
 }
 
+bool addModuleLine(SlbModule& module, const std::string& line) {
+  switch (classifySlbLine(line)) {
+    case SlbLine::end:
+      return false;
+    case SlbLine::header:  // a header inside a module starts nothing
+      break;
+    case SlbLine::reference:
+      module.references.push_back(parseReferenceName(line));
+      break;
+    case SlbLine::data:
+      for (std::string& item : parseDataItems(line)) module.image.push_back(std::move(item));
+      break;
+    case SlbLine::text:
+      module.body.push_back(line);
+      break;
+  }
+  return true;
+}
+
 SlbModule SlbReader::readModule(const ModuleHeader& header) {
   SlbModule module;
   module.header = header;
   std::string line;
-  while (std::getline(in_, line)) {
-    switch (classifySlbLine(line)) {
-      case SlbLine::end:
-        return module;
-      case SlbLine::header:  // a header inside a module starts nothing
-        break;
-      case SlbLine::reference:
-        module.references.push_back(parseReferenceName(line));
-        break;
-      case SlbLine::data:
-        for (std::string& item : parseDataItems(line)) module.image.push_back(std::move(item));
-        break;
-      case SlbLine::text:
-        module.body.push_back(line);
-        break;
-    }
+  while (std::getline(in_, line) && addModuleLine(module, line)) {
   }
   return module;
 }

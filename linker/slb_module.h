@@ -64,6 +64,9 @@ struct SlbModule {
   std::vector<std::string> image;       // items of all data lines, concatenated
 };
 
+// Adds a line that follows a module's header to the module; false on its end line.
+bool addModuleLine(SlbModule& module, const std::string& line);
+
 // Reads a library one module at a time. Outside a module only header lines count;
 // readModule then collects the module up to its end line or the end of the input.
 // A header met inside a module is dropped and the module goes on.

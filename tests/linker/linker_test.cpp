@@ -133,6 +133,12 @@ TEST_F(LinkerRun, PassesRepeatUntilNothingIsTaken) {
        {";<+B>\n;<?A>\n;<->\n;<+A>\n;<?B>\n;<->\n"}, {1, 1, 0}},
       {"modules nobody needs stay out",
        {";<+X>\n;<?A>\n;<->\n;<+A>\n;<->\n"}, {1, 0}},
+      // A taken module's body runs to its end line, headers in it included; a pass that
+      // does not take the module reads its inner headers as headers.
+      {"a header inside a taken module waits for the next pass",
+       {";<+A>\n;<?B>\n;<+B>\n;<->\n"}, {1, 1, 0}},
+      {"a header inside a skipped module is a header",
+       {";<+X>\n;<+B>\n;<->\n;<+A>\n;<?B>\n;<->\n"}, {1, 1, 0}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -149,6 +155,28 @@ TEST_F(LinkerRun, PassesRepeatUntilNothingIsTaken) {
     EXPECT_FALSE(fresh.isWanted("A"));
     EXPECT_FALSE(fresh.isDefined("X"));
   }
+}
+
+// A chain of calls as deep as the program, each function calling the one defined before
+// it: one pass of the libraries per function, yet each header of the libraries is looked
+// at once at most in the whole link, so the link's work grows with the program's length
+// and not with its square. The modules come out in the order they are taken.
+TEST_F(LinkerRun, ChainOfCallsLooksAtEachHeaderOnce) {
+  const int kFunctions = 1000;
+  std::string text;
+  std::string taken;
+  for (int k = 0; k < kFunctions; ++k) {
+    const std::string name = "C18_f" + std::to_string(k);
+    text += ";<+" + name + ">\n" + name + "\n" + (k > 0 ? ";<?C18_f" + std::to_string(k - 1) + ">\n" : "") + ";<->\n";
+    taken = name + "\n" + taken;
+  }
+  text += ";<+C18_main>\nC18_main\n;<?C18_f" + std::to_string(kFunctions - 1) + ">\n;<->\n";
+  library("chain.slb", text);
+  EXPECT_EQ(link({"chain.slb"}), std::nullopt);
+  const size_t headers = static_cast<size_t>(kFunctions) + 1 + countOf(kTestRuntime, ";<+");
+  EXPECT_LE(linker.headersExamined, headers);
+  EXPECT_GE(linker.headersExamined, static_cast<size_t>(kFunctions) + 1);
+  EXPECT_NE(output().find("\t; rtl idlocs\nC18_main\n" + taken + "C18___static_loader\n"), std::string::npos);
 }
 
 TEST_F(LinkerRun, FirstModuleOfANameWins) {
