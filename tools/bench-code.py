@@ -5,13 +5,14 @@ on a p18f452: the cycles of the kernel's call in gpsim and its program words, th
 kernel's function together with every runtime routine it calls (transitively, read from
 the calls of the linked program), since code written inline replaces runtime calls and
 the total is what the kernel costs in program memory. Each kernel's result is checked
-against the value computed here. Writes a Markdown table beside the baseline:
+against the value computed here. Writes a Markdown table of the figures now beside
+those of the baseline, and the geometric mean of the cycle ratios:
 
     tools/bench-code.py                     # the dialect, from build/
     tools/bench-code.py --std c99           # the kernels in C's integer model
     tools/bench-code.py --check             # exit 1 on a wrong result, or on a kernel
                                             # slower or larger than its baseline
-    tools/bench-code.py --profile           # also the share of cycles in runtime routines
+    tools/bench-code.py --profile           # also the cycles spent in runtime routines
     tools/bench-code.py --write-baseline    # measure both models into the baseline file
 
 The baseline, tools/bench-code-baseline.json, was measured with the compiler of commit
