@@ -661,6 +661,8 @@ int runPass(CodeList& list, const Rule<W> (&rules)[R]) {
   return count;
 }
 
+}  // namespace
+
 bool optimizerDisabled() {
   static const bool disabled = [] {
     const char* setting = std::getenv("VORN_NO_OPTIMIZE");
@@ -668,8 +670,6 @@ bool optimizerDisabled() {
   }();
   return disabled;
 }
-
-}  // namespace
 
 int pairPass(CodeList& list) { return runPass(list, kPairRules); }
 int tripletPass(CodeList& list) { return runPass(list, kTripletRules); }

@@ -15,6 +15,8 @@ namespace vorn {
 // the environment variable VORN_NO_OPTIMIZE is "1" (read once), so that tests can run
 // the same programs unoptimised.
 void optimize(CodeList& list);
+// VORN_NO_OPTIMIZE is "1": every optimisation of the compiler is off.
+bool optimizerDisabled();
 
 // One walk over the list each; they return the number of rewrites made.
 int pairPass(CodeList& list);

@@ -1,8 +1,10 @@
 #include "codegen/code_gen.h"
 
 #include <cstdio>
+#include <map>
 
 #include "amc/code_list.h"
+#include "amc/local_pool.h"
 #include "codegen/delays.h"
 #include "codegen/function_context.h"
 #include "codegen/interrupt_context.h"
@@ -132,6 +134,13 @@ void CodeGen::emitCall(const std::string& name, bool clearsW) {
 }
 
 std::string CodeGen::symbolText(const std::string& name, long distance) {
+  // A variable moved into the pool of locals is named by its pool byte already:
+  // VORN_LOCALS+3 at distance 1 is VORN_LOCALS+4.
+  if (isPoolName(name)) {
+    context().recordSymbol(name);
+    const long byte = std::stol(name.substr(sizeof kLocalPoolPrefix - 1)) + distance;
+    return kLocalPoolPrefix + decimalText(byte);
+  }
   std::string symbol = "C18_" + name;
   context().recordSymbol(symbol);
   if (distance > 0) symbol += "+" + decimalText(distance);
@@ -206,6 +215,7 @@ bool CodeGen::addressInAccessBank(long a) const {
 }
 
 bool CodeGen::inAccessBank(const Centity& e, long distance) const {
+  if (isGlobal(e) && isPoolName(nameOf(e))) return true;
   return isGlobal(e) && valueOf(e) != -1 && addressInAccessBank(valueOf(e) + distance);
 }
 
@@ -353,6 +363,62 @@ void adjustStack(CodeGen& g, long n, const StackStep& step) {
 }  // namespace
 
 void CodeGen::reserveStack(long n) { adjustStack(*this, n, kReserve); }
+
+namespace {
+
+std::string poolByteText(int32_t byte) { return kLocalPoolPrefix + decimalText(byte); }
+
+// The pool byte saved in each save slot of the frame.
+std::map<int32_t, int32_t> poolSlots(const FunctionContext& c) {
+  std::map<int32_t, int32_t> slots;
+  for (const FunctionContext::PoolByte& save : c.poolSaves) slots[save.frameOffset] = save.poolByte;
+  return slots;
+}
+
+}  // namespace
+
+// The frame's bytes above the parameters, lowest first: a save slot is the push of its
+// pool byte, the others are reserved; then the parameters in the pool are loaded.
+void CodeGen::reserveFrame(long locals) {
+  const FunctionContext& c = context();
+  if (c.poolSaves.empty()) return reserveStack(locals);
+  const std::map<int32_t, int32_t> slots = poolSlots(c);
+  long run = 0;
+  for (long offset = c.frameSize - locals; offset < c.frameSize; ++offset) {
+    const auto slot = slots.find(static_cast<int32_t>(offset));
+    if (slot == slots.end()) {
+      ++run;
+      continue;
+    }
+    reserveStack(run);
+    run = 0;
+    emitInstruction("movff " + symbolText(poolByteText(slot->second), 0) + ",PREINC0");
+  }
+  reserveStack(run);
+  for (const FunctionContext::PoolByte& load : c.poolLoads) {
+    const std::string from = stackSlot(load.frameOffset - c.frameSize + 1 - stackDepth);
+    emitInstruction("movff " + from + "," + symbolText(poolByteText(load.poolByte), 0));
+  }
+}
+
+// The same bytes, highest first: the save slots are popped into their pool bytes.
+void CodeGen::releaseFrame(long locals) {
+  const FunctionContext& c = context();
+  if (c.poolSaves.empty()) return releaseStack(locals);
+  const std::map<int32_t, int32_t> slots = poolSlots(c);
+  long run = 0;
+  for (long offset = c.frameSize - 1; offset >= c.frameSize - locals; --offset) {
+    const auto slot = slots.find(static_cast<int32_t>(offset));
+    if (slot == slots.end()) {
+      ++run;
+      continue;
+    }
+    releaseStack(run);
+    run = 0;
+    emitInstruction("movff POSTDEC0," + symbolText(poolByteText(slot->second), 0));
+  }
+  releaseStack(run);
+}
 void CodeGen::releaseStack(long n) { adjustStack(*this, n, kRelease); }
 
 void CodeGen::dropTemporaries(long n) {
@@ -476,7 +542,7 @@ void CodeGen::enterFunction(const AbstractInstr& instr) {
     out_ = &handlerBody_;
   }
   checkFrameFits();
-  reserveStack(instr.value);
+  reserveFrame(instr.value);
 }
 
 // Not counted in stackDepth: the frame of the handler starts above the saved bytes.
@@ -504,7 +570,7 @@ void CodeGen::exitFunction(const AbstractInstr& instr) {
   const Centity& function = instr.operand1;
   emitLabel(instr.text);
   wKnown = false;
-  releaseStack(instr.value);
+  releaseFrame(instr.value);
   const bool interrupt = !function.isNull() && hasInterruptType(function);
   if (interrupt) {
     finishInterruptFunction();

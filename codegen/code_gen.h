@@ -101,6 +101,10 @@ class CodeGen {
   void storeConstNamed(long v, const std::string& name, bool accessible);
   void reserveStack(long n);
   void releaseStack(long n);
+  // The entry's and the exit's frame of so many bytes above the parameters, with the
+  // saves and loads of the pool bytes the function uses (amc/local_pool.h).
+  void reserveFrame(long locals);
+  void releaseFrame(long locals);
   void dropTemporaries(long n);
   // Reports a function whose frame is larger than the device's RAM.
   void checkFrameFits();

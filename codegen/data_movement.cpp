@@ -311,7 +311,8 @@ void mov8toR(CodeGen& g, const AbstractInstr& in) {
   if (constantOperand(in, c)) {
     g.loadW(c);
   } else if (isGlobal(e)) {
-    g.emitInstruction("movff " + g.symbolText(nameOf(e), 0) + ",WREG");
+    const std::string s = g.symbolText(nameOf(e), 0);
+    g.emitInstruction(g.inAccessBank(e) ? "movf " + s + ",W,0" : "movff " + s + ",WREG");
     g.wKnown = false;
   } else if (isStack(e)) {
     g.emitInstruction("movf " + g.stackSlot(g.stackOffset(e)) + ",W,0");
@@ -386,7 +387,7 @@ void movRtoN(CodeGen& g, const AbstractInstr& in) {
   if (isGlobal(e)) {
     const std::string s = g.symbolText(nameOf(e), 0);
     if (n == 1) {
-      g.emitInstruction("movff WREG," + s);
+      g.emitInstruction(g.inAccessBank(e) ? "movwf " + s + ",0" : "movff WREG," + s);
     } else if (n > 4) {
       g.emitInstruction("lfsr 1,R0");
       g.emitInstruction("ILFSR2 " + s);

@@ -24,6 +24,8 @@ void FunctionContext::reset() {
   caseLabels.clear();
   caseValueStack.clear();
   caseValues.clear();
+  poolSaves.clear();
+  poolLoads.clear();
 }
 
 std::string FunctionContext::functionName() const {

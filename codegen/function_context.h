@@ -81,6 +81,16 @@ class FunctionContext {
   LabelStack caseLabels;           // label prefixes of the enclosing switch statements
   std::vector<CaseList> caseValueStack;  // one list per switch body being read
   std::vector<int64_t> caseValues;       // the switch being lowered
+
+  // The bytes of the pool of locals (amc/local_pool.h) the function uses: each pool
+  // byte is pushed into its save slot at the entry and popped back at the exit; a
+  // parameter's pool bytes are then loaded from the parameter's frame bytes.
+  struct PoolByte {
+    int32_t poolByte;     // VORN_LOCALS + poolByte
+    int32_t frameOffset;  // its save slot, or the parameter byte it is loaded from
+  };
+  std::vector<PoolByte> poolSaves;
+  std::vector<PoolByte> poolLoads;
 };
 
 }  // namespace vorn

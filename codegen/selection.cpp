@@ -1,6 +1,7 @@
 #include "codegen/selection.h"
 
 #include "amc/abstract_instr.h"
+#include "amc/local_pool.h"
 #include "codegen/code_gen.h"
 
 namespace vorn {
@@ -18,6 +19,7 @@ Place placeOf(const Centity& e) {
 }
 
 const std::string& nameOf(const Centity& e) { return e->name; }
+bool isPoolName(const std::string& name) { return name.compare(0, sizeof kLocalPoolPrefix - 1, kLocalPoolPrefix) == 0; }
 long valueOf(const Centity& e) { return e->value; }
 long typeSizeOf(const Centity& e) { return e->sizeInBytes(); }
 bool hasFunctionType(const Centity& e) { return e->isFunction(); }

@@ -33,6 +33,9 @@ inline bool hasSymbol(const Centity& e) {
 }
 
 const std::string& nameOf(const Centity& e);
+// The name of a variable moved into the pool of locals ("VORN_LOCALS+3"), its own
+// symbol: it is an access-bank global of the function.
+bool isPoolName(const std::string& name);
 long valueOf(const Centity& e);        // fixed address, frame offset or constant
 long typeSizeOf(const Centity& e);     // size in bytes of the entity's type
 bool hasFunctionType(const Centity& e);

@@ -9,6 +9,7 @@
 // completed with the code collected so far.
 #include <iostream>
 
+#include "amc/local_pool.h"
 #include "amc/optimizer.h"
 #include "driver/compiler_driver.h"
 #include "driver/helpers.h"
@@ -348,6 +349,7 @@ void Parser::parseFunctionBody(const Centity& function) {
   const int flags = driver().debugFlags;
   if (flags & DEBUG_CODE_BEFORE) driver().codeList->dump("non optimized", driver().output);
   optimize(*driver().codeList);
+  placeLocalsInPool(*driver().codeList, functionContext);
   if (flags & DEBUG_CODE_AFTER) driver().codeList->dump("optimized", driver().output);
   if (flags & DEBUG_LOCALS) table.dump("locals ", std::cout);
   if (driver().codeGen) driver().codeGen->translate(*driver().codeList);

@@ -15,8 +15,16 @@
    through INTCON alone. With FAR_FRAMES defined, a 140-byte array above the other
    locals of work() and of the handler puts those locals and the parameters beyond the
    128 bytes PLUSW0 reaches: both reach them through FSR2, which the interrupt lands
-   between the loading and the use of. */
+   between the loading and the use of; there the locals are volatile, which keeps them
+   in the frame (the other builds keep them in the pool of locals, saved and restored
+   by the handler as by every function). */
 #include "vorn_test.h"
+
+#ifdef FAR_FRAMES
+#define FRAMED volatile
+#else
+#define FRAMED
+#endif
 
 u8 PIR1@0xF9E;
 u8 PIE1@0xF9D;
@@ -37,7 +45,7 @@ u8 hsel, errors;
 u16 hdouble(u16 v) { return v + v; }
 
 __interrupt__ void hi_pri_ISR(void) {
-  u16 pc;
+  FRAMED u16 pc;
 #ifdef FAR_FRAMES
   u8 pad[140];
   pad[139] = 0;
@@ -79,8 +87,8 @@ void check(u32 got, u32 want) {
 }
 
 u8 work@0x2200(u8 v, u16 d) {
-  u16 a, b, q, r;
-  u32 p, m;
+  FRAMED u16 a, b, q, r;
+  FRAMED u32 p, m;
 #ifdef FAR_FRAMES
   u8 pad[140];
   pad[0] = v;

@@ -3,6 +3,8 @@
 // program made of the cases its rules once got wrong computes its known values both ways.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <regex>
 #include <string>
 #include <vector>
@@ -41,7 +43,7 @@ TEST(Unoptimized, ProgramsComputeTheSameWithAndWithoutTheOptimizer) {
   for (const char* file :
        {"statements.c", "logic.c", "pointers.c", "compare.c", "far_frames.c", "conditional_commas.c",
         "switch_bodies.c", "compound_literals.c", "bit_tests.c", "bit_fields.c", "volatile_flag.c",
-        "qualified_types.c", "bit_field_flags.c"}) {
+        "qualified_types.c", "bit_field_flags.c", "local_pool.c"}) {
     const std::string text = testing::readFile(testing::programSource() + "/" + file);
     const sim::Run optimized = buildText("optimized", text, true);
     const sim::Run plain = buildText("unoptimized", text, false);
@@ -50,8 +52,19 @@ TEST(Unoptimized, ProgramsComputeTheSameWithAndWithoutTheOptimizer) {
     const std::vector<std::string> names = reported(text);
     EXPECT_FALSE(names.empty()) << file;
     for (const std::string& name : names) {
-      // Up to four bytes: the neighbours of a smaller global are results as well.
-      EXPECT_EQ(optimized.bytes("C18_" + name, 4), plain.bytes("C18_" + name, 4)) << file << ": " << name;
+      // Up to four bytes: the neighbours of a smaller global are results as well, up to
+      // the end of its data area (beyond lie images and the software stack, which hold
+      // what each build and run left there).
+      const std::string symbol = "C18_" + name;
+      const auto count = [&](const sim::Run& run) {
+        unsigned n = 4;
+        for (const char* end : {"_UDATA_END", "_IDATA_BEGIN", "soft_stack_start"}) {
+          const unsigned at = run.address(symbol), bound = run.address(end);
+          if (bound > at) n = std::min(n, bound - at);
+        }
+        return n;
+      };
+      EXPECT_EQ(optimized.bytes(symbol, count(optimized)), plain.bytes(symbol, count(plain))) << file << ": " << name;
     }
   }
 }
