@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <set>
 #include <vector>
 
 #include "amc/code_list.h"
@@ -153,39 +154,49 @@ void placeLocalsInPool(CodeList& list, FunctionContext& context) {
   });
 
   std::map<entity*, Centity> replacement;
-  int32_t nextByte = 0;
-  int32_t slots = 0;              // save slots added above the frame
-  const int32_t frameTop = context.frameSize;
+  std::vector<int32_t> freed;  // the frame bytes of the locals moved into the pool
+  int32_t poolBytes = 0;
   for (Run* run : order) {
     const int32_t size = run->high - run->low;
-    if (nextByte + size > kLocalPoolSize) continue;
+    if (poolBytes + size > kLocalPoolSize) continue;
     for (int32_t k = 0; k < size; ++k) {
       if (run->parameter) {
-        context.poolSaves.push_back({nextByte + k, frameTop + slots + k});
-        context.poolLoads.push_back({nextByte + k, run->low + k});
+        context.poolLoads.push_back({poolBytes + k, run->low + k});
       } else {
-        context.poolSaves.push_back({nextByte + k, run->low + k});
+        freed.push_back(run->low + k);
       }
     }
-    if (run->parameter) slots += size;
     for (Candidate* c : run->members) {
-      const int32_t byte = nextByte + c->entity->value - run->low;
+      const int32_t byte = poolBytes + c->entity->value - run->low;
       replacement[c->entity.get()] =
           Centity::make(kLocalPoolPrefix + decimalText(byte), entityGlobal, -1, c->entity->type);
     }
-    nextByte += size;
+    poolBytes += size;
   }
   if (replacement.empty()) return;
 
+  // The frame closes over the bytes it no longer needs: an entity above them moves down
+  // by as many. The parameters lie below every local and keep their offsets.
+  std::sort(freed.begin(), freed.end());
+  const auto freedBelow = [&](int32_t offset) {
+    return static_cast<int32_t>(std::lower_bound(freed.begin(), freed.end(), offset) - freed.begin());
+  };
+  const int32_t grown = poolBytes - static_cast<int32_t>(freed.size());
+  std::set<entity*> moved;
   for (AbstractInstr& in : list) {
     for (Centity* operand : {&in.operand1, &in.operand2}) {
       if (operand->isNull()) continue;
       const auto found = replacement.find(operand->get());
-      if (found != replacement.end()) *operand = found->second;
+      if (found != replacement.end()) {
+        *operand = found->second;
+      } else if ((*operand)->isOnStack() && moved.insert(operand->get()).second) {
+        (*operand)->value -= freedBelow((*operand)->value);
+      }
     }
-    if (in.is(op::EnterFunction) || in.is(op::ExitFunction)) in.value += slots;
+    if (in.is(op::EnterFunction) || in.is(op::ExitFunction)) in.value += grown;
   }
-  context.frameSize += slots;
+  context.frameSize += grown;
+  context.poolBytes = poolBytes;
 }
 
 }  // namespace vorn

@@ -1,7 +1,6 @@
 #include "codegen/code_gen.h"
 
 #include <cstdio>
-#include <map>
 
 #include "amc/code_list.h"
 #include "amc/local_pool.h"
@@ -368,56 +367,43 @@ namespace {
 
 std::string poolByteText(int32_t byte) { return kLocalPoolPrefix + decimalText(byte); }
 
-// The pool byte saved in each save slot of the frame.
-std::map<int32_t, int32_t> poolSlots(const FunctionContext& c) {
-  std::map<int32_t, int32_t> slots;
-  for (const FunctionContext::PoolByte& save : c.poolSaves) slots[save.frameOffset] = save.poolByte;
-  return slots;
-}
+// From so many pool bytes on, a function saves and restores them through the runtime's
+// pushPool and popPool (3 words each way, 5 cycles a byte and 6 more) instead of a
+// movff each (2 words and 2 cycles a byte).
+constexpr int32_t kPoolRoutineBytes = 4;
 
 }  // namespace
 
-// The frame's bytes above the parameters, lowest first: a save slot is the push of its
-// pool byte, the others are reserved; then the parameters in the pool are loaded.
+// The frame's bytes above the parameters: the locals reserved, then the pool bytes the
+// function uses pushed into the top of the frame, lowest first; then the parameters
+// kept in the pool are loaded.
 void CodeGen::reserveFrame(long locals) {
   const FunctionContext& c = context();
-  if (c.poolSaves.empty()) return reserveStack(locals);
-  const std::map<int32_t, int32_t> slots = poolSlots(c);
-  long run = 0;
-  for (long offset = c.frameSize - locals; offset < c.frameSize; ++offset) {
-    const auto slot = slots.find(static_cast<int32_t>(offset));
-    if (slot == slots.end()) {
-      ++run;
-      continue;
-    }
-    reserveStack(run);
-    run = 0;
-    emitInstruction("movff " + symbolText(poolByteText(slot->second), 0) + ",PREINC0");
+  const int32_t n = c.poolBytes;
+  reserveStack(locals - n);
+  if (n >= kPoolRoutineBytes) {
+    loadW(n);
+    emitCall("pushPool");
+  } else {
+    for (int32_t k = 0; k < n; ++k) emitInstruction("movff " + symbolText(poolByteText(k), 0) + ",PREINC0");
   }
-  reserveStack(run);
-  for (const FunctionContext::PoolByte& load : c.poolLoads) {
+  for (const FunctionContext::PoolLoad& load : c.poolLoads) {
     const std::string from = stackSlot(load.frameOffset - c.frameSize + 1 - stackDepth);
     emitInstruction("movff " + from + "," + symbolText(poolByteText(load.poolByte), 0));
   }
 }
 
-// The same bytes, highest first: the save slots are popped into their pool bytes.
+// The same bytes at the exit: the pool bytes popped back, highest first, then the
+// locals released.
 void CodeGen::releaseFrame(long locals) {
-  const FunctionContext& c = context();
-  if (c.poolSaves.empty()) return releaseStack(locals);
-  const std::map<int32_t, int32_t> slots = poolSlots(c);
-  long run = 0;
-  for (long offset = c.frameSize - 1; offset >= c.frameSize - locals; --offset) {
-    const auto slot = slots.find(static_cast<int32_t>(offset));
-    if (slot == slots.end()) {
-      ++run;
-      continue;
-    }
-    releaseStack(run);
-    run = 0;
-    emitInstruction("movff POSTDEC0," + symbolText(poolByteText(slot->second), 0));
+  const int32_t n = context().poolBytes;
+  if (n >= kPoolRoutineBytes) {
+    loadW(n);
+    emitCall("popPool");
+  } else {
+    for (int32_t k = n - 1; k >= 0; --k) emitInstruction("movff POSTDEC0," + symbolText(poolByteText(k), 0));
   }
-  releaseStack(run);
+  releaseStack(locals - n);
 }
 void CodeGen::releaseStack(long n) { adjustStack(*this, n, kRelease); }
 

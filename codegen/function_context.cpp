@@ -24,7 +24,7 @@ void FunctionContext::reset() {
   caseLabels.clear();
   caseValueStack.clear();
   caseValues.clear();
-  poolSaves.clear();
+  poolBytes = 0;
   poolLoads.clear();
 }
 

@@ -82,15 +82,16 @@ class FunctionContext {
   std::vector<CaseList> caseValueStack;  // one list per switch body being read
   std::vector<int64_t> caseValues;       // the switch being lowered
 
-  // The bytes of the pool of locals (amc/local_pool.h) the function uses: each pool
-  // byte is pushed into its save slot at the entry and popped back at the exit; a
-  // parameter's pool bytes are then loaded from the parameter's frame bytes.
-  struct PoolByte {
+  // The pool of locals (amc/local_pool.h): the function uses VORN_LOCALS+0 up to
+  // poolBytes - 1, saved in the top poolBytes bytes of its frame (the first lowest) at
+  // its entry and restored from there at its exit; the parameters it keeps in the pool
+  // are then loaded from their frame bytes.
+  struct PoolLoad {
     int32_t poolByte;     // VORN_LOCALS + poolByte
-    int32_t frameOffset;  // its save slot, or the parameter byte it is loaded from
+    int32_t frameOffset;  // the parameter byte it is loaded from
   };
-  std::vector<PoolByte> poolSaves;
-  std::vector<PoolByte> poolLoads;
+  int32_t poolBytes = 0;
+  std::vector<PoolLoad> poolLoads;
 };
 
 }  // namespace vorn

@@ -1,6 +1,7 @@
 // Which locals and parameters move into the pool of access-bank bytes, and the entry and
 // exit code that saves the pool for the caller: the bytes a function uses are counted by
-// the saves at its entry, which its exit pops back in the reverse order.
+// the saves at its entry (a movff each, or pushPool from four bytes on), which its exit
+// pops back in the reverse order.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -25,20 +26,23 @@ std::string moduleOfF(const std::string& source, bool optimized = true) {
   return start == std::string::npos || end == std::string::npos ? "" : text.substr(start, end - start);
 }
 
-// The pool bytes saved at the entry: the lines after the label while they are saves.
-std::vector<std::string> savedBytes(const std::string& module) {
-  std::vector<std::string> bytes;
-  const std::regex save(R"(\tmovff (VORN_LOCALS\+\d+),PREINC0)");
-  std::smatch m;
+// The number of pool bytes saved at the entry: after the frame's reservation, a movff
+// each, or from four bytes on the count handed to pushPool.
+size_t savedBytes(const std::string& module) {
+  std::vector<std::string> lines;
   size_t at = module.find("C18_f\n");
-  if (at == std::string::npos) return bytes;
-  at += 6;
-  for (size_t end; (end = module.find('\n', at)) != std::string::npos; at = end + 1) {
-    const std::string line = module.substr(at, end - at);
-    if (!std::regex_match(line, m, save)) break;
-    bytes.push_back(m[1]);
-  }
-  return bytes;
+  if (at == std::string::npos) return 0;
+  for (size_t end = at; (end = module.find('\n', at)) != std::string::npos; at = end + 1)
+    lines.push_back(module.substr(at, end - at));
+  size_t k = 1;
+  while (k < lines.size() && lines[k].rfind("\tmovf PREINC0,F,0", 0) == 0) ++k;
+  const std::regex save(R"(\tmovff VORN_LOCALS\+\d+,PREINC0)"), count(R"(\tmovlw (\d+))");
+  std::smatch m;
+  if (k + 1 < lines.size() && lines[k + 1] == "\tICALL pushPool" && std::regex_match(lines[k], m, count))
+    return std::stoul(m[1]);
+  size_t saves = 0;
+  while (k < lines.size() && std::regex_match(lines[k++], save)) ++saves;
+  return saves;
 }
 
 TEST(LocalPool, EntrySavesLoadsAndExitRestores) {
@@ -96,7 +100,7 @@ TEST(LocalPool, WhatMovesAndWhatStays) {
   };
   for (const Row& row : rows) {
     const std::string module = moduleOfF(row.source);
-    EXPECT_EQ(savedBytes(module).size(), row.poolBytes) << row.name << "\n" << module;
+    EXPECT_EQ(savedBytes(module), row.poolBytes) << row.name << "\n" << module;
   }
 }
 
