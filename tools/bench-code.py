@@ -12,7 +12,8 @@ those of the baseline, and the geometric mean of the cycle ratios:
     tools/bench-code.py --std c99           # the kernels in C's integer model
     tools/bench-code.py --check             # exit 1 on a wrong result, or on a kernel
                                             # slower or larger than its baseline
-    tools/bench-code.py --profile           # also the cycles spent in runtime routines
+    tools/bench-code.py --profile           # also the cycles spent in runtime routines,
+                                            # and in the kernel's entry and exit
     tools/bench-code.py --write-baseline    # measure both models into the baseline file
 
 The baseline, tools/bench-code-baseline.json, was measured with the compiler of commit
@@ -322,7 +323,36 @@ def measure(vorn, sim, libs, dir, text, call, options, profiled=False):
                      os.path.join(dir, "result")], dir)
     result = int(re.search(r"C18_result = \S+ \((\d+)\)", out).group(1))
     spent = profile(dir, layout, cycles) if profiled else None
-    return {"words": total, "cycles": cycles, "result": result, "routines": used, "spent": spent}
+    frame = frame_cycles(dir, spent) if profiled else None
+    return {"words": total, "cycles": cycles, "result": result, "routines": used, "spent": spent,
+            "frame": frame}
+
+
+# The cycles of the instructions an entry or exit is made of; a call's routine is counted
+# from the profile.
+INSTRUCTION_CYCLES = {"movff": 2, "ICALL": 2, "call": 2, "rcall": 2, "lfsr": 2}
+
+
+def frame_cycles(dir, spent):
+    """The cycles of the kernel's entry and exit code, once per call: the frame reserved
+    and released, the pool of locals saved, loaded and restored (with the cycles of
+    pushPool and popPool), which is all a frame placed by the linker would save."""
+    with open(os.path.join(dir, "prog.asm")) as f:
+        lines = f.read().split("\n")
+    start = lines.index("C18_kernel")
+    end = next(k for k in range(start, len(lines)) if lines[k].startswith("\treturn"))
+    exit_label = max(k for k in range(start, end) if re.match(r"L18_kernel_\d+$", lines[k]))
+    entry = []
+    for line in lines[start + 1:]:
+        if not line.startswith("\t"):
+            break
+        entry.append(line)
+    exit = [line for line in lines[exit_label + 1:end] if line.startswith("\t")]
+    total = 0
+    for line in entry + exit:
+        mnemonic = line.split()[0]
+        total += INSTRUCTION_CYCLES.get(mnemonic, 1)
+    return total + spent.get("pushPool", 0) + spent.get("popPool", 0)
 
 
 def profile(dir, layout, cycles):
@@ -419,6 +449,10 @@ def main():
     checked(model, measured)
     print(table(model, measured, baseline))
     if args.profile:
+        print("\n| kernel | cycles of the call | cycles of its entry and exit | share |\n|---|---:|---:|---:|")
+        for name, _, _, _ in KERNELS:
+            m = measured[name]
+            print("| %s | %d | %d | %.1f%% |" % (name, m["cycles"], m["frame"], 100 * m["frame"] / m["cycles"]))
         print("\n| kernel | cycles in runtime routines | the routines, by their cycles |\n|---|---:|---|")
         for name, _, _, _ in KERNELS:
             spent = measured[name]["spent"]
