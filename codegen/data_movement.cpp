@@ -304,7 +304,8 @@ void pushAddr(CodeGen& g, const AbstractInstr& in) {
   g.stackDepth += 2;
 }
 
-// W := the byte of e, or the constant.
+// W := the byte of e, or the constant. A byte of the pool of locals, which only the
+// optimiser uses, is read with movf: one word and one cycle where movff takes two.
 void mov8toR(CodeGen& g, const AbstractInstr& in) {
   const Centity& e = in.operand1;
   long c = 0;
@@ -312,7 +313,7 @@ void mov8toR(CodeGen& g, const AbstractInstr& in) {
     g.loadW(c);
   } else if (isGlobal(e)) {
     const std::string s = g.symbolText(nameOf(e), 0);
-    g.emitInstruction(g.inAccessBank(e) ? "movf " + s + ",W,0" : "movff " + s + ",WREG");
+    g.emitInstruction(isPoolName(nameOf(e)) ? "movf " + s + ",W,0" : "movff " + s + ",WREG");
     g.wKnown = false;
   } else if (isStack(e)) {
     g.emitInstruction("movf " + g.stackSlot(g.stackOffset(e)) + ",W,0");
@@ -387,7 +388,8 @@ void movRtoN(CodeGen& g, const AbstractInstr& in) {
   if (isGlobal(e)) {
     const std::string s = g.symbolText(nameOf(e), 0);
     if (n == 1) {
-      g.emitInstruction(g.inAccessBank(e) ? "movwf " + s + ",0" : "movff WREG," + s);
+      // A pool byte is written with movwf (see mov8toR).
+      g.emitInstruction(isPoolName(nameOf(e)) ? "movwf " + s + ",0" : "movff WREG," + s);
     } else if (n > 4) {
       g.emitInstruction("lfsr 1,R0");
       g.emitInstruction("ILFSR2 " + s);
