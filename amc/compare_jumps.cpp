@@ -2,6 +2,8 @@
 
 #include <iterator>
 
+#include "amc/jump_threading.h"
+
 namespace vorn {
 
 namespace {
@@ -58,6 +60,32 @@ Position pushOf(CodeList& list, Position at, int32_t n) {
   return p;
 }
 
+// A test and its jump that neither push nor pop: the stack under them is what it was.
+bool stackNeutralJump(CodeList& list, Position jump, Position& first) {
+  first = jump;
+  if (jump->is(op::GotoLabelIfCompare)) {
+    const int32_t c = jump->value;
+    return isZeroTest(c) ? reachable(jump->operand1) : reachable(jump->operand1) && reachable(jump->operand2);
+  }
+  if (jump->is(op::GotoLabelIfBitSet) || jump->is(op::GotoLabelIfBitClear)) return true;
+  if (!jump->is(op::GotoLabelIf)) return false;
+  if (!previousLive(list, first)) return false;
+  return (first->is(op::TestN) && (reachable(first->operand1) || !first->operand1)) || first->is(op::IBAndTest8) ||
+         first->is(op::IBIorTest8) || first->is(op::IBXorTest8);
+}
+
+// The truth byte pushed at `at` is only tested for a jump: PopTestN 1, then past any
+// CleanStack (which finds nothing else pushed) GotoLabelIf.
+bool testedForJump(CodeList& list, Position at, Position& test, Position& jump) {
+  test = at;
+  if (!list.nextLive(test) || !test->is(op::PopTestN, 1)) return false;
+  jump = test;
+  if (!list.nextLive(jump)) return false;
+  while (jump->is(op::CleanStack))
+    if (!list.nextLive(jump)) return false;
+  return jump->is(op::GotoLabelIf);
+}
+
 }  // namespace
 
 int32_t invertedCondition(int32_t condition) {
@@ -74,13 +102,8 @@ int compareJumpPass(CodeList& list) {
     if (!compare->is(op::CompareN)) continue;
     const int32_t c = compare->value;
     if (!isZeroTest(c) && !isTwoOperand(c)) continue;
-    Position test = compare;
-    if (!list.nextLive(test) || !test->is(op::PopTestN, 1)) continue;
-    Position jump = test;
-    if (!list.nextLive(jump)) continue;
-    while (jump->is(op::CleanStack))
-      if (!list.nextLive(jump)) break;
-    if (jump == list.end() || !jump->is(op::GotoLabelIf)) continue;
+    Position test, jump;
+    if (!testedForJump(list, compare, test, jump)) continue;
 
     const int32_t n = compare->size;
     AbstractInstr& in = *compare;
@@ -100,6 +123,42 @@ int compareJumpPass(CodeList& list) {
       }
       load->opcode = op::Deleted;
     }
+    test->opcode = op::Deleted;
+    jump->opcode = op::Deleted;
+    ++count;
+  }
+  return count;
+}
+
+int logicalJumpPass(CodeList& list) {
+  int count = 0;
+  for (Position change = list.begin(); change != list.end(); ++change) {
+    if (!change->is(op::Inc8TOS) && !change->is(op::Dec8TOS)) continue;
+    const int32_t truthAtLabel = change->is(op::Inc8TOS) ? 0 : 1;
+    Position label = change;
+    if (!list.nextLive(label) || !label->is(op::PutLabel)) continue;
+    Position test, jump;
+    if (!testedForJump(list, label, test, jump)) continue;
+
+    // The first jump to the label and the pushed byte right before its test.
+    Position first = list.begin();
+    while (first != change && !(isLabelJump(*first) && first->text == label->text)) ++first;
+    Position start;
+    if (first == change || !stackNeutralJump(list, first, start)) continue;
+    Position byte = start;
+    if (!previousLive(list, byte) || !byte->is(op::PushN, 1) || byte->operand1 || byte->value != truthAtLabel) continue;
+
+    const bool labelJumpsOn = (truthAtLabel != 0) == (jump->value != 0);
+    const std::string target = jump->text;
+    if (labelJumpsOn) {
+      for (Position p = byte; p != change; ++p)
+        if (isLabelJump(*p) && p->text == label->text) p->text = target;
+      change->opcode = op::Deleted;
+      label->opcode = op::Deleted;  // nothing jumps to it any more
+    } else {
+      *change = AbstractInstr::makeText(op::GotoLabel, target);
+    }
+    byte->opcode = op::Deleted;
     test->opcode = op::Deleted;
     jump->opcode = op::Deleted;
     ++count;

@@ -19,4 +19,14 @@ int32_t invertedCondition(int32_t condition);
 // Returns the number of comparisons rewritten.
 int compareJumpPass(CodeList& list);
 
+// && and || whose truth byte only decides a jump jump there directly: the byte pushed
+// first (0 for &&, 1 for ||), the Inc8TOS or Dec8TOS that changes it where both tests
+// fall through, and the test of it at the end label go; the jumps to that label go to
+// the final target when the byte they leave makes the final jump jump, and the fall
+// through jumps there otherwise. Only where the first test sits right after the pushed
+// byte and reaches nothing on the stack (a test of a variable, a comparison of
+// variables and constants, a bit test), so that byte is known to be the one.
+// Returns the number of conditions rewritten.
+int logicalJumpPass(CodeList& list);
+
 }  // namespace vorn

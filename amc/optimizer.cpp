@@ -15,6 +15,7 @@
 #include "amc/optimizer.h"
 
 #include "amc/compare_jumps.h"
+#include "amc/jump_threading.h"
 
 #include <cstdlib>
 #include <iterator>
@@ -702,6 +703,8 @@ void optimize(CodeList& list) {
     count += tripletPass(list);
     count += quadrupletPass(list);
     count += compareJumpPass(list);
+    count += logicalJumpPass(list);
+    count += jumpThreadingPass(list);
     purgeDeleted(list);
     if (count == 0) break;
   }
