@@ -12,6 +12,9 @@
 // register FSR1, Z the zero flag. N = size, E1/E2 = operands, K = value, T = text,
 // I = immediate. The bit operations number the bits of E1 (of *P when E1 is null) from
 // its first byte: K = byte offset * 8 + bit, and touch that one bit only.
+// GotoLabelIfCompare compares N-byte operands by condition K: E1 null is the value on
+// top of the stack (popped), E2 null the value in R; for the zero conditions E1 is the
+// value tested (R when null) and E2 is unused.
 #pragma once
 
 namespace vorn {
@@ -154,9 +157,10 @@ namespace vorn {
   X(GotoLabelIfBitSet,    "GotoLabelIfBitSet")     /* E1|P K T  jump to T if bit K is 1 */   \
   X(GotoLabelIfBitClear,  "GotoLabelIfBitClear")   /* E1|P K T  jump to T if bit K is 0 */   \
   X(DelayCycles,          "DelayCycles")           /* K         spend K cycles (unsigned) */ \
-  X(ToggleBit8,           "ToggleBit8")            /* E1|P K    bit K of E1 or *P flipped */
+  X(ToggleBit8,           "ToggleBit8")            /* E1|P K    bit K of E1 or *P flipped */ \
+  X(GotoLabelIfCompare,   "GotoLabelIfCompare")    /* N E1 E2 K T  jump to T if E1 K E2 */
 
-// The operations, numbered 0 to 136 in list order: op::PushN, op::PopNto, ...
+// The operations, numbered 0 to 137 in list order: op::PushN, op::PopNto, ...
 namespace op {
 enum Opcode : int {
 #define VORN_OPCODE_ENUM(identifier, name) identifier,

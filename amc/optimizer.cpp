@@ -14,6 +14,9 @@
 // AbstractInstr::constantValue.
 #include "amc/optimizer.h"
 
+#include "amc/compare_jumps.h"
+#include "amc/jump_threading.h"
+
 #include <cstdlib>
 #include <iterator>
 #include <set>
@@ -170,7 +173,7 @@ bool closedRange(CodeList& list, Position from, Position to) {
   bool inside = false;
   for (Position p = list.begin(); p != list.end(); ++p) {
     if (p == from) inside = true;
-    const bool jumps = p->is(op::GotoLabel) || p->is(op::GotoLabelIf);
+    const bool jumps = p->is(op::GotoLabel) || p->is(op::GotoLabelIf) || p->is(op::GotoLabelIfCompare);
     if (!inside && jumps && labels.count(p->text)) return false;
     if (p == to) inside = false;
   }
@@ -699,6 +702,9 @@ void optimize(CodeList& list) {
     int count = pairPass(list);
     count += tripletPass(list);
     count += quadrupletPass(list);
+    count += compareJumpPass(list);
+    count += logicalJumpPass(list);
+    count += jumpThreadingPass(list);
     purgeDeleted(list);
     if (count == 0) break;
   }

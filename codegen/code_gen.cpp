@@ -434,7 +434,7 @@ void CodeGen::translateInstruction(const AbstractInstr& instr) {
     return;
   }
   if (translateFrame(instr) || translateDataMovement(instr) || translateArithmetic(instr) ||
-      translateBranch(instr) || translateBitOperation(instr) || translateDelay(*this, instr))
+      translateBranch(instr) || translateBitOperation(instr) || translateCompareBranch(instr) || translateDelay(*this, instr))
     return;
   emitLine("; <not yet implemented> " + decimalText(opcode));
 }

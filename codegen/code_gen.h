@@ -118,6 +118,7 @@ class CodeGen {
   bool translateArithmetic(const AbstractInstr& instr);
   bool translateBranch(const AbstractInstr& instr);
   bool translateBitOperation(const AbstractInstr& instr);
+  bool translateCompareBranch(const AbstractInstr& instr);  // GotoLabelIfCompare
   void enterFunction(const AbstractInstr& instr);
   void exitFunction(const AbstractInstr& instr);
   void reportUnbalancedStack(const char* where);  // "entry" or "exit"

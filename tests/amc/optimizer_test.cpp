@@ -9,19 +9,17 @@
 
 #include "amc/code_list.h"
 #include "amc/optimizer.h"
+#include "tests/amc/code_rows.h"
 #include "semantic/symbol_table.h"
 
 namespace vorn {
 namespace {
 
-using Code = std::vector<AbstractInstr>;
+using testing::Code;
+using testing::I;
+using testing::L;
+using testing::text;
 
-AbstractInstr I(int32_t opcode, int32_t n = 0, const Centity& e1 = Centity(), int32_t k = 0) {
-  return AbstractInstr::makeSized(n, opcode, e1, k);
-}
-AbstractInstr L(int32_t opcode, const std::string& text, int32_t k = 0) {
-  return AbstractInstr::makeText(opcode, text, k);
-}
 AbstractInstr Imm(int32_t opcode, int32_t n, int32_t k) {
   AbstractInstr in = I(opcode, n);
   in.setImmediate(k);
@@ -48,16 +46,6 @@ struct Names {
   Centity one = Centity::make("1", entityConstant, 1, Ctype::make(kindLong));
   Centity zero = Centity::make("0", entityConstant, 0, Ctype::make(kindLong));
 };
-
-// Every instruction, TouchStack included, one dump a line.
-std::string text(const CodeList& list) {
-  std::ostringstream out;
-  for (const AbstractInstr& in : list) {
-    in.dump(out);
-    out << '\n';
-  }
-  return out.str();
-}
 
 std::string text(SymbolTable& table, const Code& code) {
   CodeList list(table);

@@ -98,7 +98,7 @@ TEST(ConfigSettingsImage, TheWatchdogIsOffUnlessTheSettingsSetIt) {
                                             "    unsigned long i;\n"
                                             "    unsigned char j;\n"
                                             "    for (i = 0; i < 18000UL; i++)\n"
-                                            "        for (j = 0; j < 40; j++)\n"
+                                            "        for (j = 0; j < 140; j++)\n"
                                             "            ;\n"
                                             "    result = 42;\n"
                                             "}\n");

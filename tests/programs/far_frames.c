@@ -14,7 +14,7 @@ struct big_arg { u8 bytes[150]; };
 struct big_arg g_big;
 
 u8 r_first, r_last, r_mid, r_seed, r_small, r_loaded, r_mixed, r_product, r_quot, r_bits;
-u8 r_tested, r_ordered, r_byref, r_rec_c, r_copy_c, r_pointed, r_deep, r_argfar;
+u8 r_tested, r_ordered, r_branched, r_byref, r_rec_c, r_copy_c, r_pointed, r_deep, r_argfar;
 u16 r_sum, r_wide, r_word, r_rec_a, r_copy_a, r_near, r_called;
 u32 r_long, r_deep_long, r_rec_b, r_copy_b, r_ret;
 
@@ -106,6 +106,14 @@ u32 deep(u8 seed, u16 wide, u32 lng, struct rec arg) {
   if (b4) r_tested = r_tested + 2;
   if (b1) r_tested = r_tested + 4;
   r_ordered = (b2 > 100u) + (b1 < 200u) * 2 + (b4 == 0llu) * 4;
+  /* The same kind of comparisons deciding jumps, far operands against near ones too. */
+  r_branched = 0;
+  if (b2 > 100u) r_branched = r_branched | 1;
+  if (b1 < seed) r_branched = r_branched | 2;
+  if (b4 != lng) r_branched = r_branched | 4;
+  if (b2 <= wide) r_branched = r_branched | 8;
+  if (i >= b1) r_branched = r_branched | 16;
+  if (b1 == buf[7] || b4 < 5llu) r_branched = r_branched | 32;
 
   bump(&b2);
   r_byref = b2 > 1000u;
@@ -152,7 +160,7 @@ void report(void) {
   REPORT(r_first); REPORT(r_last); REPORT(r_mid); REPORT(r_sum); REPORT(r_seed); REPORT(r_wide);
   REPORT(r_long); REPORT(r_small); REPORT(r_word); REPORT(r_deep_long); REPORT(r_loaded);
   REPORT(r_near); REPORT(r_mixed); REPORT(r_product); REPORT(r_quot); REPORT(r_bits);
-  REPORT(r_tested); REPORT(r_ordered); REPORT(r_byref); REPORT(r_rec_a); REPORT(r_rec_b);
+  REPORT(r_tested); REPORT(r_ordered); REPORT(r_branched); REPORT(r_byref); REPORT(r_rec_a); REPORT(r_rec_b);
   REPORT(r_rec_c); REPORT(r_copy_a); REPORT(r_copy_b); REPORT(r_copy_c); REPORT(r_pointed);
   REPORT(r_called); REPORT(r_deep); REPORT(r_argfar); REPORT(r_ret);
 }
