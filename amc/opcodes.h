@@ -154,9 +154,15 @@ namespace vorn {
   X(GotoLabelIfBitSet,    "GotoLabelIfBitSet")     /* E1|P K T  jump to T if bit K is 1 */   \
   X(GotoLabelIfBitClear,  "GotoLabelIfBitClear")   /* E1|P K T  jump to T if bit K is 0 */   \
   X(DelayCycles,          "DelayCycles")           /* K         spend K cycles (unsigned) */ \
-  X(ToggleBit8,           "ToggleBit8")            /* E1|P K    bit K of E1 or *P flipped */
+  X(ToggleBit8,           "ToggleBit8")            /* E1|P K    bit K of E1 or *P flipped */ \
+  X(LshiftConstNU,        "LshiftConstNU")         /* N K       TOS <<= K, inline */         \
+  X(RshiftConstNU,        "RshiftConstNU")         /* N K       TOS >>= K logical, inline */ \
+  X(RshiftConstN,         "RshiftConstN")          /* N K       TOS >>= K arith., inline */  \
+  X(IPLshiftConstNU,      "IPLshiftConstNU")       /* N E1|P K  E1 <<= K, inline */          \
+  X(IPRshiftConstNU,      "IPRshiftConstNU")       /* N E1|P K  E1 >>= K logical, inline */  \
+  X(IPRshiftConstN,       "IPRshiftConstN")        /* N E1|P K  E1 >>= K arith., inline */
 
-// The operations, numbered 0 to 136 in list order: op::PushN, op::PopNto, ...
+// The operations, numbered 0 to 142 in list order: op::PushN, op::PopNto, ...
 namespace op {
 enum Opcode : int {
 #define VORN_OPCODE_ENUM(identifier, name) identifier,

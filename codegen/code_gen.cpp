@@ -7,6 +7,7 @@
 #include "codegen/function_context.h"
 #include "codegen/interrupt_context.h"
 #include "codegen/selection.h"
+#include "codegen/shifts.h"
 #include "driver/compiler_driver.h"
 #include "driver/helpers.h"
 #include "semantic/interrupt_vectors.h"
@@ -382,7 +383,8 @@ void CodeGen::translateInstruction(const AbstractInstr& instr) {
     return;
   }
   if (translateFrame(instr) || translateDataMovement(instr) || translateArithmetic(instr) ||
-      translateBranch(instr) || translateBitOperation(instr) || translateDelay(*this, instr))
+      translateBranch(instr) || translateBitOperation(instr) || translateDelay(*this, instr) ||
+      translateShift(*this, instr))
     return;
   emitLine("; <not yet implemented> " + decimalText(opcode));
 }

@@ -137,6 +137,7 @@ const std::vector<GpsimForm> kForms = {
     {"rlcf INDFn,F",              true,  true},
     {"rlcf INDFn,W",              true,  true},
     {"rlcf PLUSWn,F",             true,  true},
+    {"rlcf PLUSWn,W",             true,  true},
     {"rlncf INDFn,F",             true,  true},
     {"rrcf INDFn,F",              true,  true},
     {"rrcf PLUSWn,F",             true,  true},
