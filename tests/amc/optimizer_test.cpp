@@ -257,6 +257,89 @@ TEST(Optimizer, SingleBitTests) {
   });
 }
 
+// Pairs 46 to 50, triplets 29 and 30, quadruplet 10: shifts by a constant become the
+// inline forms (a count of 8N or more keeps the routine), x = x shifted (and then a
+// bitwise constant) is done in place, and one bit of a 2- or 4-byte value is tested,
+// set or cleared by its own bit operation.
+TEST(Optimizer, ShiftsAndBitsOfWiderValues) {
+  Names n;
+  const Centity l4 = variable("l4", entityGlobal, kindLong32);
+  const Centity s2 = Centity::make("s2", entityAuto, 3, Ctype::make(kindLong));
+  const Centity count3 = Centity::make("3", entityConstant, 3, Ctype::make(kindChar));
+  const Centity count16 = Centity::make("16", entityConstant, 16, Ctype::make(kindChar));
+  const AbstractInstr ret = I(op::ExitFunction), clean = I(op::CleanStack);
+  checkPass(pairPass, {
+    {"46 >> 3 of a word",           {I(op::PushN, 2, n.w), I(op::MovNtoR, 1, count3), I(op::RshiftNU, 2)},
+     {I(op::PushN, 2, n.w), I(op::RshiftConstNU, 2, {}, 3)}, 1},
+    {"46 << 3, signed >> 3 of 4 bytes", {I(op::MovNtoR, 1, count3), I(op::LshiftNU, 4), I(op::MovNtoR, 1, count3), I(op::RshiftN, 4)},
+     {I(op::LshiftConstNU, 4, {}, 3), I(op::RshiftConstN, 4, {}, 3)}, 2},
+    {"46 a count of the width stays", {I(op::MovNtoR, 1, count16), I(op::RshiftNU, 2), ret},
+     {I(op::MovNtoR, 1, count16), I(op::RshiftNU, 2), ret}, 0},
+    {"46 a variable count stays",   {I(op::MovNtoR, 1, n.x), I(op::RshiftNU, 2), ret},
+     {I(op::MovNtoR, 1, n.x), I(op::RshiftNU, 2), ret}, 0},
+    {"47 a signed byte",            {I(op::RshiftN, 1, {}, 3), ret}, {I(op::RshiftConstN, 1, {}, 3), ret}, 1},
+    {"48 *P >>= 1 stays",           {Imm(op::IPRshiftNU, 2, 1), ret}, {Imm(op::IPRshiftNU, 2, 1), ret}, 0},
+    {"49 *P |= 0x4000 stays",       {Imm(op::IPBOrN, 2, 0x4000), ret}, {Imm(op::IPBOrN, 2, 0x4000), ret}, 0},
+  });
+  AbstractInstr shiftW = Imm(op::IPRshiftNU, 2, 1);
+  shiftW.operand1 = n.w;
+  AbstractInstr shiftS2 = Imm(op::IPRshiftN, 2, 9);
+  shiftS2.operand1 = s2;
+  AbstractInstr setW = Imm(op::IPBOrN, 2, 0x4000), clearL4 = Imm(op::IPBAndN, 4, ~0x10000), twoBits = Imm(op::IPBOrN, 2, 0x4001);
+  setW.operand1 = n.w;
+  clearL4.operand1 = l4;
+  twoBits.operand1 = n.w;
+  AbstractInstr bigCount = Imm(op::IPLshiftNU, 2, 16);
+  bigCount.operand1 = n.w;
+  checkPass(pairPass, {
+    {"48 w >>= 1",                  {shiftW, ret}, {I(op::IPRshiftConstNU, 2, n.w, 1), ret}, 1},
+    {"48 a frame word >>= 9",       {shiftS2, ret}, {I(op::IPRshiftConstN, 2, s2, 9), ret}, 1},
+    {"48 w <<= 16 stays",           {bigCount, ret}, {bigCount, ret}, 0},
+    {"49 w |= 0x4000: bit 14",      {setW, ret}, {I(op::SetBit8, 0, n.w, 14), ret}, 1},
+    {"50 l4 &= ~0x10000: bit 16",   {clearL4, ret}, {I(op::ClearBit8, 0, l4, 16), ret}, 1},
+    {"49 two bits stay",            {twoBits, ret}, {twoBits, ret}, 0},
+  });
+  const AbstractInstr shifted = I(op::RshiftConstNU, 2, {}, 1);
+  checkPass(tripletPass, {
+    {"30 w = w >> 1",               {I(op::PushN, 2, n.w), shifted, I(op::PopNto, 2, n.w)},
+     {I(op::IPRshiftConstNU, 2, n.w, 1)}, 1},
+    {"30 v = w >> 1 stays",         {I(op::PushN, 2, n.w), shifted, I(op::PopNto, 2, n.v)},
+     {I(op::PushN, 2, n.w), shifted, I(op::PopNto, 2, n.v)}, 0},
+  });
+  AbstractInstr xorK = Imm(op::BXorN, 2, 0xA001), inPlaceXor = Imm(op::IPBXorN, 2, 0xA001);
+  inPlaceXor.operand1 = n.w;
+  checkPass(quadrupletPass, {
+    {"10 w = (w >> 1) ^ 0xA001",    {I(op::PushN, 2, n.w), shifted, xorK, I(op::PopNto, 2, n.w)},
+     {I(op::IPRshiftConstNU, 2, n.w, 1), inPlaceXor}, 1},
+    {"10 the xor of R stays",       {I(op::PushN, 2, n.w), shifted, I(op::BXorN, 2), I(op::PopNto, 2, n.w)},
+     {I(op::PushN, 2, n.w), shifted, I(op::BXorN, 2), I(op::PopNto, 2, n.w)}, 0},
+  });
+  const AbstractInstr a = Two(op::MovN, 1, n.one, n.y), endif = L(op::PutLabel, "L_1_endif");
+  auto ifZ = L(op::GotoLabelIf, "L_1_endif", 0), ifNZ = L(op::GotoLabelIf, "L_1_endif", 1);
+  auto bit = [](int32_t opcode, const Centity& e, int32_t k) {
+    return AbstractInstr::makeFull(opcode, e, {}, k, "L_1_endif");
+  };
+  auto masked = [](const Centity& e, int32_t n, int32_t mask) {
+    return Code{I(op::PushN, n, e), Imm(op::BAndN, n, mask), I(op::PopTestN, n)};
+  };
+  auto join = [](Code first, const Code& rest) {
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+  };
+  checkPass(tripletPass, {
+    {"29 if (w & 0x8000)",          join(masked(n.w, 2, 0x8000), {clean, ifZ, a, endif, ret}),
+     {clean, bit(op::GotoLabelIfBitClear, n.w, 15), a, endif, ret}, 1},
+    {"29 if (!(l4 & 0x10000))",     join(masked(l4, 4, 0x10000), {clean, ifNZ, a, endif, ret}),
+     {clean, bit(op::GotoLabelIfBitSet, l4, 16), a, endif, ret}, 1},
+    {"29 a frame word",             join(masked(s2, 2, 1), {clean, ifZ, a, endif, ret}),
+     {clean, bit(op::GotoLabelIfBitClear, s2, 0), a, endif, ret}, 1},
+    {"29 two bits stay",            join(masked(n.w, 2, 0x8001), {clean, ifZ, a, endif, ret}),
+     join(masked(n.w, 2, 0x8001), {clean, ifZ, a, endif, ret}), 0},
+    {"29 W read after the jump",    join(masked(n.w, 2, 1), {clean, ifZ, I(op::PushNR, 1), endif, ret}),
+     join(masked(n.w, 2, 1), {clean, ifZ, I(op::PushNR, 1), endif, ret}), 0},
+  });
+}
+
 TEST(Optimizer, SingleBitTestsOfAndOr) {
   Names n;
   // (x & 1) && (x & 4) as a value: a 0 pushed, incremented when both bits are set.
