@@ -160,9 +160,10 @@ namespace vorn {
   X(RshiftConstN,         "RshiftConstN")          /* N K       TOS >>= K arith., inline */  \
   X(IPLshiftConstNU,      "IPLshiftConstNU")       /* N E1|P K  E1 <<= K, inline */          \
   X(IPRshiftConstNU,      "IPRshiftConstNU")       /* N E1|P K  E1 >>= K logical, inline */  \
-  X(IPRshiftConstN,       "IPRshiftConstN")        /* N E1|P K  E1 >>= K arith., inline */
+  X(IPRshiftConstN,       "IPRshiftConstN")        /* N E1|P K  E1 >>= K arith., inline */ \
+  X(MovDivResultNto,      "MovDivResultNto")       /* N E1 K    E1 := R0+K.., a division's result */
 
-// The operations, numbered 0 to 142 in list order: op::PushN, op::PopNto, ...
+// The operations, numbered 0 to 143 in list order: op::PushN, op::PopNto, ...
 namespace op {
 enum Opcode : int {
 #define VORN_OPCODE_ENUM(identifier, name) identifier,

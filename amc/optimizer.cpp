@@ -18,6 +18,8 @@
 #include <iterator>
 #include <set>
 
+#include "amc/divmod.h"
+
 namespace vorn {
 
 namespace {
@@ -844,6 +846,7 @@ bool findForward(CodeList& list, Position& position, int32_t opcode, const std::
 
 void optimize(CodeList& list) {
   if (optimizerDisabled()) return;
+  divModPass(list);
   for (;;) {
     int count = pairPass(list);
     count += tripletPass(list);

@@ -4,6 +4,7 @@
 
 #include "amc/code_list.h"
 #include "codegen/delays.h"
+#include "codegen/division_results.h"
 #include "codegen/function_context.h"
 #include "codegen/interrupt_context.h"
 #include "codegen/selection.h"
@@ -384,7 +385,7 @@ void CodeGen::translateInstruction(const AbstractInstr& instr) {
   }
   if (translateFrame(instr) || translateDataMovement(instr) || translateArithmetic(instr) ||
       translateBranch(instr) || translateBitOperation(instr) || translateDelay(*this, instr) ||
-      translateShift(*this, instr))
+      translateShift(*this, instr) || translateDivisionResult(*this, instr))
     return;
   emitLine("; <not yet implemented> " + decimalText(opcode));
 }

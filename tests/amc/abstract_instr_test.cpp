@@ -34,7 +34,7 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
       {128, "IBIorTest8"},   {130, "DiscardR"},       {131, "SetBit8"},
       {132, "ClearBit8"},    {133, "GotoLabelIfBitSet"}, {134, "GotoLabelIfBitClear"},
       {135, "DelayCycles"},  {136, "ToggleBit8"},       {137, "LshiftConstNU"},
-      {139, "RshiftConstN"}, {142, "IPRshiftConstN"},
+      {139, "RshiftConstN"}, {142, "IPRshiftConstN"},   {143, "MovDivResultNto"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.number);
@@ -46,8 +46,8 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
     ASSERT_NE(opcodeName(n), nullptr) << n;
     names.insert(opcodeName(n));
   }
-  EXPECT_EQ(names.size(), 143u) << "every printed name is different";
-  EXPECT_EQ(opcodeName(143), nullptr);
+  EXPECT_EQ(names.size(), 144u) << "every printed name is different";
+  EXPECT_EQ(opcodeName(144), nullptr);
   EXPECT_EQ(opcodeName(-1), nullptr);
 }
 

@@ -1,6 +1,7 @@
 // The abstract-code optimiser: each rule on a small hand-built list (before, after and
 // the count of its pass), the narrowed rules where the plain rewrite would compute
-// something else, the constant conditions of if, while and do, and whole optimisations.
+// something else, the constant conditions of if, while and do, whole optimisations, and
+// the pass that divides once for a quotient and a remainder.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "amc/code_list.h"
+#include "amc/divmod.h"
 #include "amc/optimizer.h"
 #include "semantic/symbol_table.h"
 
@@ -421,6 +423,91 @@ TEST(Optimizer, SearchAndMarking) {
   purgeDeleted(list);
   // The comment stays; the TouchStack of the removed path goes with it.
   EXPECT_EQ(text(list), text(table, {L(op::PutComment, "c"), L(op::PutAsm, "after")}));
+}
+
+// The pass that divides once for q = v / d and r = v % d: the pairs it rewrites (in
+// either order, with the second in place, through a narrowing cast) and the ones it
+// leaves dividing twice.
+Centity volatileVariable(const char* name, int32_t typeKind) {
+  Ctype t = Ctype::make(typeKind);
+  t->isVolatile = true;
+  return Centity::make(name, entityGlobal, -1, t);
+}
+// t = v / d (or %), as the lowering writes it, and its CleanStack.
+Code statement(int32_t opcode, int32_t n, const Centity& v, const Centity& d, const Centity& t) {
+  return {I(op::PushN, n, v), I(op::MovNtoR, n, d), I(opcode, n), I(op::PopNto, n, t), I(op::CleanStack, 0)};
+}
+Code join(Code a, const Code& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(DivMod, OneDivisionForQuotientAndRemainder) {
+  SymbolTable table;
+  auto global = [](const char* name, int32_t typeKind) { return variable(name, entityGlobal, typeKind); };
+  auto constant = [](int32_t k) {
+    return Centity::make(std::to_string(k), entityConstant, k, Ctype::make(kindUnsignedLong32));
+  };
+  const Centity v = global("v", kindUnsignedLong32), q = global("q", kindUnsignedLong32);
+  const Centity r = global("r", kindUnsignedLong32), w = global("w", kindUnsignedLong);
+  const Centity b = global("b", kindUnsignedChar), rb = global("rb", kindUnsignedChar);
+  const Centity s = global("s", kindLong), vv = volatileVariable("vv", kindUnsignedLong);
+  const Centity d = global("d", kindUnsignedLong), ten = constant(10);
+  AbstractInstr inPlace = Imm(op::IPDivNU, 4, 10);
+  inPlace.operand1 = v;
+  const Code narrowMod = {I(op::PushN, 4, v), I(op::MovNtoR, 4, ten), I(op::ModNU, 4), I(op::CastN_NU, 1, {}, 4),
+                          I(op::PopNto, 1, rb), I(op::CleanStack, 0)};
+  struct Row {
+    const char* name;
+    Code before, after;
+    int count;
+  };
+  const Row rows[] = {
+      {"q = v / 10; r = v % 10: the remainder from R0+4",
+       join(statement(op::DivNU, 4, v, ten, q), statement(op::ModNU, 4, v, ten, r)),
+       join(statement(op::DivNU, 4, v, ten, q), {I(op::MovDivResultNto, 4, r, 4), I(op::CleanStack, 0)}), 1},
+      {"% first, of words: the quotient from R0+4",
+       join(statement(op::ModNU, 2, w, d, q), statement(op::DivNU, 2, w, d, r)),
+       join(statement(op::ModNU, 2, w, d, q), {I(op::MovDivResultNto, 2, r, 4), I(op::CleanStack, 0)}), 1},
+      {"bytes: the remainder from R0+1",
+       join(statement(op::DivNU, 1, b, d, q), statement(op::ModNU, 1, b, d, rb)),
+       join(statement(op::DivNU, 1, b, d, q), {I(op::MovDivResultNto, 1, rb, 1), I(op::CleanStack, 0)}), 1},
+      {"a byte's quotient after its remainder is lost",
+       join(statement(op::ModNU, 1, b, d, q), statement(op::DivNU, 1, b, d, rb)),
+       join(statement(op::ModNU, 1, b, d, q), statement(op::DivNU, 1, b, d, rb)), 0},
+      {"digit = v % 10; v /= 10: the quotient into v",
+       join(narrowMod, {inPlace}), join(narrowMod, {I(op::MovDivResultNto, 4, v, 8)}), 1},
+      {"narrowed second: the low byte of the remainder",
+       join(statement(op::DivNU, 4, v, ten, q), narrowMod),
+       join(statement(op::DivNU, 4, v, ten, q), {I(op::MovDivResultNto, 1, rb, 4), I(op::CleanStack, 0)}), 1},
+      {"signed divisions divide twice",
+       join(statement(op::DivN, 2, s, d, q), statement(op::ModN, 2, s, d, r)),
+       join(statement(op::DivN, 2, s, d, q), statement(op::ModN, 2, s, d, r)), 0},
+      {"a volatile dividend is read twice",
+       join(statement(op::DivNU, 2, vv, d, q), statement(op::ModNU, 2, vv, d, r)),
+       join(statement(op::DivNU, 2, vv, d, q), statement(op::ModNU, 2, vv, d, r)), 0},
+      {"the first stores into the divisor",
+       join(statement(op::DivNU, 2, w, d, d), statement(op::ModNU, 2, w, d, r)),
+       join(statement(op::DivNU, 2, w, d, d), statement(op::ModNU, 2, w, d, r)), 0},
+      {"the first stores into the dividend",
+       join(statement(op::DivNU, 2, w, d, w), statement(op::ModNU, 2, w, d, r)),
+       join(statement(op::DivNU, 2, w, d, w), statement(op::ModNU, 2, w, d, r)), 0},
+      {"other divisors",
+       join(statement(op::DivNU, 4, v, ten, q), statement(op::ModNU, 4, v, constant(100), r)),
+       join(statement(op::DivNU, 4, v, ten, q), statement(op::ModNU, 4, v, constant(100), r)), 0},
+      {"a statement between",
+       join(join(statement(op::DivNU, 4, v, ten, q), {I(op::IncN, 1, b), I(op::CleanStack, 0)}),
+            statement(op::ModNU, 4, v, ten, r)),
+       join(join(statement(op::DivNU, 4, v, ten, q), {I(op::IncN, 1, b), I(op::CleanStack, 0)}),
+            statement(op::ModNU, 4, v, ten, r)), 0},
+  };
+  for (const Row& row : rows) {
+    CodeList list(table);
+    for (const AbstractInstr& in : row.before) list.append(in);
+    const int count = divModPass(list);
+    EXPECT_EQ(text(list), text(table, row.after)) << row.name;
+    EXPECT_EQ(count, row.count) << row.name;
+  }
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
    bank and banked (across a bank boundary), locals, parameters and pointees; with a
    bitwise operation after the shift (crc = (crc >> 1) ^ 0xA001); single-bit tests of 2-
    and 4-byte values (set, clear, the top bit) and single-bit sets and clears of them,
-   volatile ones too; and a CRC-16. Every count is tried on the top of the stack and on
+   volatile ones too; quotients and remainders of the same operands, one division for
+   both; a CRC-16 and a 32-bit number in decimal. Every count is tried on the top of the stack and on
    globals (every count of >> and >>=, a sample of << on 4 bytes), a sample of them on the other places. Each result is folded into
    a checksum, recorded after each form. */
 #include "vorn_test.h"
@@ -30,8 +31,8 @@ u32 g32 = 0xb5a3c791;
 s32 gs32 = -1247557743;
 
 /* the checksum after each form: on top, globals, locals, parameters, banked globals,
-   pointees, shifts followed by bitwise operations, bit tests and sets */
-u32 sums[8];
+   pointees, shifts followed by bitwise operations, bit tests and sets, divisions */
+u32 sums[9];
 u16 crc_result;
 
 void acc(u32 v) { check = check * 3 + v; }
@@ -202,6 +203,44 @@ void bit_tests_and_sets(void) {
   sums[7] = check;
 }
 
+/* q = v / d; r = v % d: one division, in either order and with the second in place,
+   of each unsigned width; and the pairs that divide twice: signed, a volatile dividend,
+   the first's result stored into the divisor */
+u8 d8 = 7;
+u16 d16 = 1000;
+volatile u16 vd;
+void divisions(void) {
+  u8 a = g8, q8, r8;
+  u16 b = g16, q16, r16;
+  u32 c = g32, q32, r32;
+  s16 sq, sr;
+  q8 = a / d8; r8 = a % d8; acc8(q8); acc8(r8);
+  q8 = a / 10; a %= 10; acc8(q8); acc8(a);
+  q16 = b / d16; r16 = b % d16; acc16(q16); acc16(r16);
+  r16 = b % 10; q16 = b / 10; acc16(q16); acc16(r16);
+  r16 = b % 100; b /= 100; acc16(b); acc16(r16);
+  q32 = c / 10; r32 = c % 10; acc(q32); acc(r32);
+  r32 = c % 10000; c /= 10000; acc(c); acc(r32);
+  x32 = g32 / 3; xs32 = g32 % 3; acc(x32); acc(xs32);
+  sq = gs16 / 10; sr = gs16 % 10; acc16(sq); acc16(sr);
+  vd = g16; q16 = vd / 10; r16 = vd % 10; acc16(q16); acc16(r16);
+  d16 = 1000; b = g16; d16 = b / d16; r16 = b % d16; acc16(d16); acc16(r16);
+  sums[8] = check;
+}
+
+/* v in decimal, the digits from the last: one division a digit */
+char text[11];
+void decimal(u32 v) {
+  char* p = text + 10;
+  u8 digit;
+  *p = 0;
+  do {
+    digit = v % 10;
+    v /= 10;
+    *--p = '0' + digit;
+  } while (v);
+}
+
 u8 message[] = "123456789";
 
 u16 crc16(u8* p, u8 n) {
@@ -226,12 +265,15 @@ void main(void) {
   shifts_of_pointees(&w, &q);
   shift_then_bits();
   bit_tests_and_sets();
+  divisions();
   crc_result = crc16(message, 9);
+  decimal(g32);
 }
 
 #ifdef HOST
 void report(void) {
   REPORT(sums);
   REPORT(crc_result);
+  REPORT(text);
 }
 #endif
