@@ -161,9 +161,10 @@ namespace vorn {
   X(IPLshiftConstNU,      "IPLshiftConstNU")       /* N E1|P K  E1 <<= K, inline */          \
   X(IPRshiftConstNU,      "IPRshiftConstNU")       /* N E1|P K  E1 >>= K logical, inline */  \
   X(IPRshiftConstN,       "IPRshiftConstN")        /* N E1|P K  E1 >>= K arith., inline */ \
-  X(MovDivResultNto,      "MovDivResultNto")       /* N E1 K    E1 := R0+K.., a division's result */
+  X(MovDivResultNto,      "MovDivResultNto")       /* N E1 K    E1 := R0+K.., a division's result */ \
+  X(CountDown8,           "CountDown8")            /* E1 T      E1 -= 1, jump to T if not 0 */
 
-// The operations, numbered 0 to 143 in list order: op::PushN, op::PopNto, ...
+// The operations, numbered 0 to 144 in list order: op::PushN, op::PopNto, ...
 namespace op {
 enum Opcode : int {
 #define VORN_OPCODE_ENUM(identifier, name) identifier,

@@ -18,6 +18,7 @@
 #include <iterator>
 #include <set>
 
+#include "amc/count_down.h"
 #include "amc/divmod.h"
 
 namespace vorn {
@@ -847,6 +848,7 @@ bool findForward(CodeList& list, Position& position, int32_t opcode, const std::
 void optimize(CodeList& list) {
   if (optimizerDisabled()) return;
   divModPass(list);
+  countDownPass(list);
   for (;;) {
     int count = pairPass(list);
     count += tripletPass(list);

@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "amc/code_list.h"
+#include "codegen/count_down_loop.h"
 #include "codegen/delays.h"
 #include "codegen/division_results.h"
 #include "codegen/function_context.h"
@@ -385,7 +386,8 @@ void CodeGen::translateInstruction(const AbstractInstr& instr) {
   }
   if (translateFrame(instr) || translateDataMovement(instr) || translateArithmetic(instr) ||
       translateBranch(instr) || translateBitOperation(instr) || translateDelay(*this, instr) ||
-      translateShift(*this, instr) || translateDivisionResult(*this, instr))
+      translateShift(*this, instr) || translateDivisionResult(*this, instr) ||
+      translateCountDown(*this, instr))
     return;
   emitLine("; <not yet implemented> " + decimalText(opcode));
 }

@@ -35,6 +35,7 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
       {132, "ClearBit8"},    {133, "GotoLabelIfBitSet"}, {134, "GotoLabelIfBitClear"},
       {135, "DelayCycles"},  {136, "ToggleBit8"},       {137, "LshiftConstNU"},
       {139, "RshiftConstN"}, {142, "IPRshiftConstN"},   {143, "MovDivResultNto"},
+      {144, "CountDown8"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.number);
@@ -46,8 +47,8 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
     ASSERT_NE(opcodeName(n), nullptr) << n;
     names.insert(opcodeName(n));
   }
-  EXPECT_EQ(names.size(), 144u) << "every printed name is different";
-  EXPECT_EQ(opcodeName(144), nullptr);
+  EXPECT_EQ(names.size(), 145u) << "every printed name is different";
+  EXPECT_EQ(opcodeName(145), nullptr);
   EXPECT_EQ(opcodeName(-1), nullptr);
 }
 

@@ -1,7 +1,7 @@
 // The abstract-code optimiser: each rule on a small hand-built list (before, after and
 // the count of its pass), the narrowed rules where the plain rewrite would compute
 // something else, the constant conditions of if, while and do, whole optimisations, and
-// the pass that divides once for a quotient and a remainder.
+// the passes that divide once for a quotient and a remainder and that count loops down.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "amc/code_list.h"
+#include "amc/count_down.h"
 #include "amc/divmod.h"
 #include "amc/optimizer.h"
 #include "semantic/symbol_table.h"
@@ -507,6 +508,79 @@ TEST(DivMod, OneDivisionForQuotientAndRemainder) {
     const int count = divModPass(list);
     EXPECT_EQ(text(list), text(table, row.after)) << row.name;
     EXPECT_EQ(count, row.count) << row.name;
+  }
+}
+
+// for (i = c0; i < K; i++) and for (i = T; i > 0; i--) of a byte the body does not name
+// count down with CountDown8; K is stored after the loop when i is named there.
+TEST(CountDown, LoopsOverAByteCounter) {
+  SymbolTable table;
+  Names n;
+  const Centity i = Centity::make("i", entityAuto, 0, Ctype::make(kindUnsignedChar));
+  const Centity gi = variable("gi", entityGlobal, kindUnsignedChar);
+  const Centity vi = volatileVariable("vi", kindUnsignedChar);
+  auto c = [](int32_t k) { return Centity::make(std::to_string(k), entityConstant, k, Ctype::make(kindUnsignedChar)); };
+  const AbstractInstr clean = I(op::CleanStack), body = I(op::IncN, 1, n.x);
+  // for (e = c0; e < k; e++) or, down, for (e = c0; e > 0; e--), with the body's code.
+  auto loop = [&](const Centity& e, int32_t c0, int32_t k, bool up, const Code& inner) {
+    Code code = {L(op::PushBreakLabel, "B"), L(op::PushContinueLabel, "C"), I(op::PushN, 1, c(c0)),
+                 I(op::PopNto, 1, e), clean, L(op::PutLabel, "T")};
+    const Code test = up ? Code{I(op::PushN, 1, e), I(op::MovNtoR, 1, c(k)), I(op::CompareN, 1, {}, cond::Ult)}
+                         : Code{I(op::MovNtoR, 1, e), I(op::CompareN, 1, {}, cond::NeZero)};
+    code = join(code, test);
+    code = join(code, {I(op::PopTestN, 1), clean, L(op::GotoLabelIf, "B")});
+    code = join(code, inner);
+    return join(code, {L(op::PutLabel, "C"), I(up ? op::IncN : op::DecN, 1, e), clean, L(op::GotoLabel, "T"),
+                       L(op::PutLabel, "B"), L(op::PopContinueLabel, ""), L(op::PopBreakLabel, "")});
+  };
+  // The same loop counted down: T passes.
+  auto counted = [&](const Centity& e, int32_t passes, const Code& inner, const Code& after) {
+    Code code = {L(op::PushBreakLabel, "B"), L(op::PushContinueLabel, "C"), I(op::PushN, 1, c(passes)),
+                 I(op::PopNto, 1, e), clean, L(op::PutLabel, "T"), clean};
+    code = join(code, inner);
+    AbstractInstr step = I(op::CountDown8, 1, e);
+    step.text = "T";
+    code = join(code, {L(op::PutLabel, "C"), step, clean, L(op::PutLabel, "B")});
+    code = join(code, after);
+    return join(code, {L(op::PopContinueLabel, ""), L(op::PopBreakLabel, "")});
+  };
+  AbstractInstr final = Two(op::MovN, 1, c(10), i);
+  const Code readAfter = {Two(op::MovN, 1, i, n.y)};
+  const Code breaks = {L(op::GotoBreakLabel, "")};
+  struct Row {
+    const char* name;
+    Code before, after;
+    int count;
+  };
+  const Row rows[] = {
+      {"i from 0 to 10", loop(i, 0, 10, true, {body}), counted(i, 10, {body}, {}), 1},
+      {"i from 3 to 10: 7 passes", loop(i, 3, 10, true, {body}), counted(i, 7, {body}, {}), 1},
+      {"down from 5", loop(i, 5, 0, false, {body}), counted(i, 5, {body}, {}), 1},
+      {"i read after: it ends at 10", join(loop(i, 0, 10, true, {body}), readAfter),
+       join(counted(i, 10, {body}, {final}), readAfter), 1},
+      {"down, read after: it ends at 0 anyway", join(loop(i, 5, 0, false, {body}), readAfter),
+       join(counted(i, 5, {body}, {}), readAfter), 1},
+      {"the body reads i", loop(i, 0, 10, true, {Two(op::MovN, 1, i, n.y)}),
+       loop(i, 0, 10, true, {Two(op::MovN, 1, i, n.y)}), 0},
+      {"a break, i read after", join(loop(i, 0, 10, true, {body, breaks[0]}), readAfter),
+       join(loop(i, 0, 10, true, {body, breaks[0]}), readAfter), 0},
+      {"a break, i not read after", loop(i, 0, 10, true, {body, breaks[0]}),
+       counted(i, 10, {body, breaks[0]}, {}), 1},
+      {"no passes", loop(i, 10, 10, true, {body}), loop(i, 10, 10, true, {body}), 0},
+      {"a volatile counter", loop(vi, 0, 10, true, {body}), loop(vi, 0, 10, true, {body}), 0},
+      {"a global counter: it ends at 10", loop(gi, 0, 10, true, {body}),
+       counted(gi, 10, {body}, {Two(op::MovN, 1, c(10), gi)}), 1},
+      {"a global counter and a call", loop(gi, 0, 10, true, {I(op::CallFunction, 0, n.f)}),
+       loop(gi, 0, 10, true, {I(op::CallFunction, 0, n.f)}), 0},
+      {"its address taken", join(loop(i, 0, 10, true, {body}), {I(op::PushAddr, 0, i)}),
+       join(loop(i, 0, 10, true, {body}), {I(op::PushAddr, 0, i)}), 0},
+  };
+  for (const Row& row : rows) {
+    CodeList list(table);
+    for (const AbstractInstr& in : row.before) list.append(in);
+    const int rewrites = countDownPass(list);
+    EXPECT_EQ(text(list), text(table, row.after)) << row.name;
+    EXPECT_EQ(rewrites, row.count) << row.name;
   }
 }
 

@@ -4,7 +4,9 @@
    bitwise operation after the shift (crc = (crc >> 1) ^ 0xA001); single-bit tests of 2-
    and 4-byte values (set, clear, the top bit) and single-bit sets and clears of them,
    volatile ones too; quotients and remainders of the same operands, one division for
-   both; a CRC-16 and a 32-bit number in decimal. Every count is tried on the top of the stack and on
+   both; counted loops over a byte counter the body does not read (they count down),
+   with and without the counter read after them; a CRC-16 and a 32-bit number in
+   decimal. Every count is tried on the top of the stack and on
    globals (every count of >> and >>=, a sample of << on 4 bytes), a sample of them on the other places. Each result is folded into
    a checksum, recorded after each form. */
 #include "vorn_test.h"
@@ -31,8 +33,8 @@ u32 g32 = 0xb5a3c791;
 s32 gs32 = -1247557743;
 
 /* the checksum after each form: on top, globals, locals, parameters, banked globals,
-   pointees, shifts followed by bitwise operations, bit tests and sets, divisions */
-u32 sums[9];
+   pointees, shifts followed by bitwise operations, bit tests and sets, loops, divisions */
+u32 sums[10];
 u16 crc_result;
 
 void acc(u32 v) { check = check * 3 + v; }
@@ -225,6 +227,35 @@ void divisions(void) {
   sq = gs16 / 10; sr = gs16 % 10; acc16(sq); acc16(sr);
   vd = g16; q16 = vd / 10; r16 = vd % 10; acc16(q16); acc16(r16);
   d16 = 1000; b = g16; d16 = b / d16; r16 = b % d16; acc16(d16); acc16(r16);
+  sums[9] = check;
+}
+
+/* counted loops: up and down, signed and unsigned counters, local and global, read
+   after the loop or not, nested, and with a break (which keeps the counter's test) */
+u8 gi;
+void loops(void) {
+  u8 i, j, k, n = 0;
+  s8 c;
+  u16 w = 0;
+  for (i = 0; i < 10; i++) n++;
+  acc8(n);
+  for (i = 3; i < 200; i++) w += 3;
+  acc16(w); acc8(i);
+  for (k = 7; k > 0; k--) { n += 2; }
+  acc8(n); acc8(k);
+  for (c = 0; c < 100; c++) n++;
+  acc8(n); acc8(c);
+  for (gi = 0; gi < 5; gi++) n += gi;
+  acc8(n); acc8(gi);
+  for (gi = 0; gi < 6; gi++) acc8(n);
+  acc8(gi);
+  for (i = 0; i < 4; i++)
+    for (j = 0; j < 255; j++) w++;
+  acc16(w); acc8(i); acc8(j);
+  for (i = 0; i < 50; i++) { n++; if (n == 40) break; }
+  acc8(n); acc8(i);
+  for (i = 0; i < 1; i++) n += 7;
+  acc8(n);
   sums[8] = check;
 }
 
@@ -265,6 +296,7 @@ void main(void) {
   shifts_of_pointees(&w, &q);
   shift_then_bits();
   bit_tests_and_sets();
+  loops();
   divisions();
   crc_result = crc16(message, 9);
   decimal(g32);

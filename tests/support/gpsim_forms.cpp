@@ -48,6 +48,8 @@ const std::vector<GpsimForm> kForms = {
     {"decf FSRnH,F",              true,  true},
     {"decf INDFn,F",              true,  true},
     {"decf PLUSWn,F",             true,  true},
+    {"decfsz INDFn,F",            true,  true},
+    {"decfsz PLUSWn,F",           true,  true},
     {"decf POSTINCn,F",           true,  true},
     {"incf FSRnH,F",              true,  true},
     {"incf FSRnL,F",              true,  true},
