@@ -20,6 +20,16 @@
 //     its end (no break, return or goto out of it: i would not hold K there);
 //   - i a global, the body calls nothing, writes through no pointer and has no inline
 //     assembly (which could read or write i).
+//
+// while (n--) body, with any byte n the body does not name,
+//   PushBreakLabel B; PushContinueLabel W; PutLabel W; PushN n; DecN n; PopTestN;
+//   CleanStack; GotoLabelIf B; body; GotoLabel W; PutLabel B
+// becomes
+//   TestN n; CleanStack; GotoLabelIf B; PutLabel W; body; CountDown8 n W; PutLabel B
+//   [; DecN n; CleanStack]
+// n ends at 0 where the source leaves 255: the DecN after the loop gives it when n is
+// named elsewhere (or is a global), under the same conditions as K above; a body with
+// a continue (which would skip the count) stays as it is.
 #include "amc/count_down.h"
 
 #include <iterator>
@@ -59,8 +69,36 @@ struct Loop {
   Centity counter;
   int32_t passes = 0, finalValue = 0;
   bool countsUp = false;
-  bool storesFinal = false;  // i is named after the loop: it must end at K
+  bool storesFinal = false;  // i is named after the loop: it must end at K (255)
+  bool whileForm = false;    // while (n--)
 };
+
+// while (n--): the loop whose PushBreakLabel is at p.
+bool whileLoopAt(CodeList& list, Position p, Loop& loop) {
+  const std::string breakLabel = p->text;
+  if (!next(list, p, op::PushContinueLabel)) return false;
+  const std::string continueLabel = p->text;
+  if (!next(list, p, op::PutLabel) || p->text != continueLabel) return false;
+  loop.init = loop.top = p;
+  if (!next(list, p, op::PushN) || p->size != 1 || !p->operand1 || p->operand1->isConstant()) return false;
+  loop.counter = p->operand1;
+  loop.test = p;
+  if (!next(list, p, op::DecN) || p->size != 1 || p->operand1 != loop.counter) return false;
+  if (!next(list, p, op::PopTestN) || p->size != 1 || !next(list, p, op::CleanStack)) return false;
+  if (!next(list, p, op::GotoLabelIf) || p->text != breakLabel || p->value != 0) return false;
+  loop.exitJump = p;
+  for (;;) {
+    if (!list.nextLive(p)) return false;
+    if (p->is(op::GotoContinueLabel)) return false;
+    if (p->is(op::GotoLabel) && p->text == continueLabel) break;
+  }
+  loop.back = loop.cont = p;
+  if (!next(list, p, op::PutLabel) || p->text != breakLabel) return false;
+  loop.exit = p;
+  loop.countsUp = true;  // the counter ends elsewhere than the source leaves it
+  loop.whileForm = true;
+  return true;
+}
 
 // The loop whose PushBreakLabel is at p.
 bool loopAt(CodeList& list, Position p, Loop& loop) {
@@ -148,6 +186,7 @@ bool admissible(CodeList& list, Loop& loop) {
     const bool jumps = p->is(op::GotoLabel) || p->is(op::GotoLabelIf) || p->is(op::GotoLabelIfBitSet) ||
                        p->is(op::GotoLabelIfBitClear);
     if (jumps && p != loop.back && p->text == loop.top->text) return false;
+    if (loop.whileForm && p->is(op::GotoContinueLabel) && inLoop) return false;
     if (!inLoop && jumps && inside.count(p->text)) return false;
     if (!inLoop && p->isLive() && names(*p, i)) namedElsewhere = true;
     if (p == loop.exit) inLoop = false;
@@ -156,6 +195,22 @@ bool admissible(CodeList& list, Loop& loop) {
   if ((i->isGlobal() || (loop.countsUp && namedElsewhere)) && leaves) return false;
   loop.storesFinal = loop.countsUp && (namedElsewhere || i->isGlobal());
   return true;
+}
+
+void rewriteWhile(CodeList& list, Loop& loop) {
+  const Centity& n = loop.counter;
+  const std::string top = loop.top->text;
+  // The label becomes the test of n, the push, step and pop of the test go.
+  *loop.top = AbstractInstr::makeSized(1, op::TestN, n);
+  for (Position p = loop.test; p != loop.exitJump;) p = p->isLive() && !p->is(op::CleanStack) ? list.erase(p) : std::next(p);
+  list.insert(std::next(loop.exitJump), AbstractInstr::makeText(op::PutLabel, top));
+  loop.back->opcode = op::CountDown8;
+  loop.back->operand1 = n;
+  if (loop.storesFinal) {
+    const Position after = std::next(loop.exit);
+    list.insert(after, AbstractInstr::makeSized(1, op::DecN, n));
+    list.insert(after, AbstractInstr::makeSized(0, op::CleanStack, Centity()));
+  }
 }
 
 void rewrite(CodeList& list, Loop& loop) {
@@ -190,9 +245,14 @@ int countDownPass(CodeList& list) {
   int count = 0;
   for (Position p = list.begin(); p != list.end(); ++p) {
     if (!p->is(op::PushBreakLabel)) continue;
-    Loop loop;
-    if (!loopAt(list, p, loop) || !admissible(list, loop)) continue;
-    rewrite(list, loop);
+    Loop loop, whileLoop;
+    if (loopAt(list, p, loop) && admissible(list, loop)) {
+      rewrite(list, loop);
+    } else if (whileLoopAt(list, p, whileLoop) && admissible(list, whileLoop)) {
+      rewriteWhile(list, whileLoop);
+    } else {
+      continue;
+    }
     ++count;
   }
   return count;

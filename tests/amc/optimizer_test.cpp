@@ -511,8 +511,9 @@ TEST(DivMod, OneDivisionForQuotientAndRemainder) {
   }
 }
 
-// for (i = c0; i < K; i++) and for (i = T; i > 0; i--) of a byte the body does not name
-// count down with CountDown8; K is stored after the loop when i is named there.
+// for (i = c0; i < K; i++), for (i = T; i > 0; i--) and while (i--) of a byte the body
+// does not name count down with CountDown8; the value the source leaves (K, 255) is
+// given to i after the loop when it is named there.
 TEST(CountDown, LoopsOverAByteCounter) {
   SymbolTable table;
   Names n;
@@ -541,6 +542,21 @@ TEST(CountDown, LoopsOverAByteCounter) {
     AbstractInstr step = I(op::CountDown8, 1, e);
     step.text = "T";
     code = join(code, {L(op::PutLabel, "C"), step, clean, L(op::PutLabel, "B")});
+    code = join(code, after);
+    return join(code, {L(op::PopContinueLabel, ""), L(op::PopBreakLabel, "")});
+  };
+  // while (i--) with the body's code, and the same counted down, the code after it.
+  auto whileLoop = [&](const Code& inner) {
+    Code code = {L(op::PushBreakLabel, "B"), L(op::PushContinueLabel, "W"), L(op::PutLabel, "W"), I(op::PushN, 1, i),
+                 I(op::DecN, 1, i), I(op::PopTestN, 1), clean, L(op::GotoLabelIf, "B")};
+    code = join(code, inner);
+    return join(code, {L(op::GotoLabel, "W"), L(op::PutLabel, "B"), L(op::PopContinueLabel, ""), L(op::PopBreakLabel, "")});
+  };
+  auto countedWhile = [&](const Code& after) {
+    AbstractInstr step = I(op::CountDown8, 0, i);
+    step.text = "W";
+    Code code = {L(op::PushBreakLabel, "B"), L(op::PushContinueLabel, "W"), I(op::TestN, 1, i), clean,
+                 L(op::GotoLabelIf, "B"), L(op::PutLabel, "W"), body, step, L(op::PutLabel, "B")};
     code = join(code, after);
     return join(code, {L(op::PopContinueLabel, ""), L(op::PopBreakLabel, "")});
   };
@@ -574,6 +590,11 @@ TEST(CountDown, LoopsOverAByteCounter) {
        loop(gi, 0, 10, true, {I(op::CallFunction, 0, n.f)}), 0},
       {"its address taken", join(loop(i, 0, 10, true, {body}), {I(op::PushAddr, 0, i)}),
        join(loop(i, 0, 10, true, {body}), {I(op::PushAddr, 0, i)}), 0},
+      {"while (i--)", whileLoop({body}), countedWhile({}), 1},
+      {"while (i--), i read after: it ends at 255", join(whileLoop({body}), readAfter),
+       join(countedWhile({I(op::DecN, 1, i), clean}), readAfter), 1},
+      {"while (i--) with a continue", whileLoop({body, L(op::GotoContinueLabel, "")}),
+       whileLoop({body, L(op::GotoContinueLabel, "")}), 0},
   };
   for (const Row& row : rows) {
     CodeList list(table);

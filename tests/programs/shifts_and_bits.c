@@ -259,6 +259,27 @@ void loops(void) {
   sums[8] = check;
 }
 
+/* while (n--): the count not read after, read after (255), a global, none at all, and a
+   break with the count read after */
+u8 gn;
+void while_loops(u8 n, u8 m) {
+  u16 w = 0;
+  while (n--) w += 5;
+  acc16(w);
+  while (m--) w++;
+  acc16(w); acc8(m);
+  gn = 9;
+  while (gn--) w += 2;
+  acc16(w); acc8(gn);
+  m = 0;
+  while (m--) w++;
+  acc16(w); acc8(m);
+  m = 30;
+  while (m--) { w++; if (w == 700) break; }
+  acc16(w); acc8(m);
+  sums[8] += check;
+}
+
 /* v in decimal, the digits from the last: one division a digit */
 char text[11];
 void decimal(u32 v) {
@@ -297,6 +318,7 @@ void main(void) {
   shift_then_bits();
   bit_tests_and_sets();
   loops();
+  while_loops(12, 200);
   divisions();
   crc_result = crc16(message, 9);
   decimal(g32);
