@@ -158,9 +158,17 @@ namespace vorn {
   X(GotoLabelIfBitClear,  "GotoLabelIfBitClear")   /* E1|P K T  jump to T if bit K is 0 */   \
   X(DelayCycles,          "DelayCycles")           /* K         spend K cycles (unsigned) */ \
   X(ToggleBit8,           "ToggleBit8")            /* E1|P K    bit K of E1 or *P flipped */ \
-  X(GotoLabelIfCompare,   "GotoLabelIfCompare")    /* N E1 E2 K T  jump to T if E1 K E2 */
+  X(GotoLabelIfCompare,   "GotoLabelIfCompare")    /* N E1 E2 K T  jump to T if E1 K E2 */  \
+  X(LshiftConstNU,        "LshiftConstNU")         /* N K       TOS <<= K, inline */         \
+  X(RshiftConstNU,        "RshiftConstNU")         /* N K       TOS >>= K logical, inline */ \
+  X(RshiftConstN,         "RshiftConstN")          /* N K       TOS >>= K arith., inline */  \
+  X(IPLshiftConstNU,      "IPLshiftConstNU")       /* N E1|P K  E1 <<= K, inline */          \
+  X(IPRshiftConstNU,      "IPRshiftConstNU")       /* N E1|P K  E1 >>= K logical, inline */  \
+  X(IPRshiftConstN,       "IPRshiftConstN")        /* N E1|P K  E1 >>= K arith., inline */ \
+  X(MovDivResultNto,      "MovDivResultNto")       /* N E1 K    E1 := R0+K.., a division's result */ \
+  X(CountDown8,           "CountDown8")            /* E1 T      E1 -= 1, jump to T if not 0 */
 
-// The operations, numbered 0 to 137 in list order: op::PushN, op::PopNto, ...
+// The operations, numbered 0 to 145 in list order: op::PushN, op::PopNto, ...
 namespace op {
 enum Opcode : int {
 #define VORN_OPCODE_ENUM(identifier, name) identifier,

@@ -21,6 +21,9 @@
 #include <iterator>
 #include <set>
 
+#include "amc/count_down.h"
+#include "amc/divmod.h"
+
 namespace vorn {
 
 namespace {
@@ -215,10 +218,11 @@ constexpr int32_t kIgnoresTestResult[] = {
 // Jumps followed to their label before giving up.
 constexpr int kJumpsFollowed = 8;
 // Looked through: they write no code that reads W or Z (CleanStack at most pops, which
-// sets Z itself).
+// sets Z itself; the inline shifts read and write bytes and C only, and W as an offset).
 constexpr int32_t kPassesTestResultOn[] = {
     op::PutLabel, op::CleanStack, op::PushBreakLabel, op::PopBreakLabel, op::PushContinueLabel,
-    op::PopContinueLabel,
+    op::PopContinueLabel, op::LshiftConstNU, op::RshiftConstNU, op::RshiftConstN, op::IPLshiftConstNU,
+    op::IPRshiftConstNU, op::IPRshiftConstN,
 };
 bool passesOn(const AbstractInstr& in) {
   if (!in.isLive()) return true;
@@ -506,6 +510,140 @@ bool unequalZeroLeft(Window& w) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Shifts by a constant, and single bits of wider values
+
+// The inline forms of the shifts, on the top of the stack and in place.
+struct InlineShift {
+  int32_t onTop, inPlace, onTopInline, inPlaceInline;
+};
+constexpr InlineShift kInlineShifts[] = {
+    {op::LshiftNU, op::IPLshiftNU, op::LshiftConstNU, op::IPLshiftConstNU},
+    {op::RshiftNU, op::IPRshiftNU, op::RshiftConstNU, op::IPRshiftConstNU},
+    {op::RshiftN,  op::IPRshiftN,  op::RshiftConstN,  op::IPRshiftConstN},
+};
+int32_t inlinedShift(int32_t opcode) {
+  for (const InlineShift& s : kInlineShifts) {
+    if (s.onTop == opcode) return s.onTopInline;
+    if (s.inPlace == opcode) return s.inPlaceInline;
+  }
+  return op::None;
+}
+// The in-place form of an inline shift of the top of the stack, or None.
+int32_t inPlaceShift(int32_t opcode) {
+  for (const InlineShift& s : kInlineShifts)
+    if (s.onTopInline == opcode) return s.inPlaceInline;
+  return op::None;
+}
+// A count the inline forms take: 1 to 8N - 1 of a 1-, 2- or 4-byte value. Larger counts
+// keep the routine and its result (0, or the sign in every bit).
+bool inlineCount(int32_t n, int32_t count) {
+  return (n == 1 || n == 2 || n == 4) && count >= 1 && count < 8 * n;
+}
+// A variable the inline code may read and write a byte at a time, bit by bit: not
+// volatile (each access of a volatile object stays one read and one write), not *P,
+// whose pointee's type the code does not know.
+bool reworkable(const Centity& e) {
+  return e && (e->isGlobal() || e->isOnStack()) && !isVolatile(e);
+}
+// The count in R, a constant loaded just before the shift of a wider value.
+bool constantCountInR(const Window& w) {
+  int32_t c = 0;
+  return w.a->constantValue(c) && w.b->value == 0 && w.b->size > 1 && inlineCount(w.b->size, c);
+}
+bool countInK(const Window& w) { return inlineCount(w.a->size, w.a->value); }
+bool immediateCountOfVariable(const Window& w) {
+  return w.a->immediate && reworkable(w.a->operand1) && countInK(w);
+}
+// x = x op k of a variable the shift may rework in place.
+bool sameVariable(const AbstractInstr& push, const AbstractInstr& pop) {
+  return push.operand1 == pop.operand1 && push.size == pop.size && reworkable(push.operand1);
+}
+bool shiftBack(const Window& w) {
+  return inPlaceShift(w.b->opcode) != op::None && sameNab(w) && sameVariable(*w.a, *w.c);
+}
+bool shiftThenBitsBack(const Window& w) {
+  return inPlaceShift(w.b->opcode) != op::None && sameNab(w) && sameNbc(w) && w.c->immediate &&
+         sameVariable(*w.a, *w.d);
+}
+
+// The position of the one bit set in the low n bytes of v, or -1.
+int32_t singleBitIn(int64_t v, int32_t n) {
+  const uint64_t bits = static_cast<uint64_t>(v) & ((uint64_t(1) << (8 * n)) - 1);
+  if (bits == 0 || (bits & (bits - 1)) != 0) return -1;
+  int32_t k = 0;
+  while ((bits >> k) != 1) ++k;
+  return k;
+}
+// if (x & bit) of a wider x: the masked copy tested as a whole is the one bit tested,
+// when the test's W and Z are not read after the jump.
+bool wideBitTest(const Window& w) {
+  if ((w.a->size != 2 && w.a->size != 4) || !sameNab(w) || !sameNbc(w) || !w.b->immediate) return false;
+  if (!reworkable(w.a->operand1) || singleBitIn(w.b->value, w.b->size) < 0) return false;
+  Position jump = w.c;
+  if (!w.list.nextLive(jump) || !jump->is(op::CleanStack)) return false;
+  if (!w.list.nextLive(jump) || !jump->is(op::GotoLabelIf)) return false;
+  Position target = w.list.begin();
+  if (!findForward(w.list, target, op::PutLabel, jump->text)) return false;
+  return ignoresTestResult(w.list, std::next(jump)) && ignoresTestResult(w.list, std::next(target));
+}
+// x |= bit, x &= ~bit of a wider x: one bsf or bcf.
+bool wideBitSet(const Window& w) {
+  return (w.a->size == 2 || w.a->size == 4) && w.a->immediate && reworkable(w.a->operand1) &&
+         singleBitIn(w.a->value, w.a->size) >= 0;
+}
+bool wideBitClear(const Window& w) {
+  return (w.a->size == 2 || w.a->size == 4) && w.a->immediate && reworkable(w.a->operand1) &&
+         singleBitIn(~static_cast<int64_t>(w.a->value), w.a->size) >= 0;
+}
+
+bool bInlineShiftByA(Window& w) {
+  int32_t c = 0;
+  w.a->constantValue(c);
+  w.b->opcode = inlinedShift(w.b->opcode);
+  w.b->value = c;
+  return true;
+}
+bool aInlineShift(Window& w) { w.a->opcode = inlinedShift(w.a->opcode); return true; }
+// The shift of the pushed copy made in place on the variable.
+bool aShiftInPlace(Window& w) {
+  w.a->opcode = inPlaceShift(w.b->opcode);
+  w.a->value = w.b->value;
+  return true;
+}
+// ... and the bitwise operation after it too.
+bool aShiftdBitsInPlace(Window& w) {
+  aShiftInPlace(w);
+  const int32_t inPlace = w.c->is(op::BAndN) ? op::IPBAndN : w.c->is(op::BOrN) ? op::IPBOrN : op::IPBXorN;
+  w.d->opcode = inPlace;
+  w.d->value = w.c->value;
+  w.d->immediate = true;
+  return true;
+}
+bool wideBitJump(Window& w) {
+  Position jump = w.c;
+  w.list.nextLive(jump);
+  w.list.nextLive(jump);
+  jump->opcode = jump->value == 0 ? op::GotoLabelIfBitClear : op::GotoLabelIfBitSet;
+  jump->operand1 = w.a->operand1;
+  jump->value = singleBitIn(w.b->value, w.b->size);
+  return true;
+}
+bool aSetBit(Window& w) {
+  w.a->value = singleBitIn(w.a->value, w.a->size);
+  w.a->opcode = op::SetBit8;
+  w.a->immediate = false;
+  w.a->size = 0;
+  return true;
+}
+bool aClearBit(Window& w) {
+  w.a->value = singleBitIn(~static_cast<int64_t>(w.a->value), w.a->size);
+  w.a->opcode = op::ClearBit8;
+  w.a->immediate = false;
+  w.a->size = 0;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
 // The rules
 
 using op::AddCst16Ptr, op::AddCst16TOS16, op::AddCst8TOS16, op::AddN, op::BAndN, op::BOrN,
@@ -568,6 +706,15 @@ constexpr Rule<2> kPairRules[] = {
   {43, {{IndirectPopNR},        {PushNR}},              sameNab,             aIndirectN,           kB,      S::Stay,   "loading into R to push it is pushing the pointee"},
   {44, {{PushPtrIndirectN, 1},  {Pop8R}},               nullptr,             aPtrIndirectToR,      kB,      S::Stay,   "the pointee byte loaded into W directly"},
   {45, {{op::IBAndTest8},       {GotoLabelIf}},         singleBitJumpB,      bitJumpB,             kA,      S::ToB,    "a mask of one bit is zero exactly when that bit is clear"},
+  {46, {{MovNtoR, 1},           {op::LshiftNU}},        constantCountInR,    bInlineShiftByA,      kA,      S::ToB,    "the count is the constant R was loaded with"},
+  {46, {{MovNtoR, 1},           {op::RshiftNU}},        constantCountInR,    bInlineShiftByA,      kA,      S::ToB,    "the count is the constant R was loaded with"},
+  {46, {{MovNtoR, 1},           {op::RshiftN}},         constantCountInR,    bInlineShiftByA,      kA,      S::ToB,    "the count is the constant R was loaded with"},
+  {47, {{op::RshiftN, 1},       {kAnyOp}},              countInK,            aInlineShift,         kNone,   S::ToB,    "the same shift, inline"},
+  {48, {{op::IPLshiftNU},       {kAnyOp}},              immediateCountOfVariable, aInlineShift,    kNone,   S::ToB,    "the same shift, inline"},
+  {48, {{op::IPRshiftNU},       {kAnyOp}},              immediateCountOfVariable, aInlineShift,    kNone,   S::ToB,    "the same shift, inline"},
+  {48, {{op::IPRshiftN},        {kAnyOp}},              immediateCountOfVariable, aInlineShift,    kNone,   S::ToB,    "the same shift, inline"},
+  {49, {{op::IPBOrN},           {kAnyOp}},              wideBitSet,          aSetBit,              kNone,   S::ToB,    "or with one bit sets that bit"},
+  {50, {{op::IPBAndN},          {kAnyOp}},              wideBitClear,        aClearBit,            kNone,   S::ToB,    "and with one bit clear clears that bit"},
 };
 
 // #   a                        b                       c                       condition            rewrite               erase    then       why it computes the same
@@ -602,6 +749,8 @@ constexpr Rule<3> kTripletRules[] = {
   {26, {{Mov8toRL},             {CleanStack},           {Mov8RLtoR}},           nullptr,             switchByteToW,        kNone,   S::Stay,   "the byte goes to W; CleanStack leaves W"},
   {27, {{Pop8RL},               {CleanStack},           {Mov8RLtoR}},           nullptr,             popByteToW,           kNone,   S::Stay,   "the byte goes to W; CleanStack leaves W"},
   {28, {{op::IBAndTest8},       {CleanStack},           {GotoLabelIf}},         singleBitJumpC,      bitJumpC,             kA,      S::ToB,    "a mask of one bit is zero exactly when that bit is clear"},
+  {29, {{PushN},                {BAndN},                {PopTestN}},            wideBitTest,         wideBitJump,          kA | kB | kC, S::AfterC, "a mask of one bit is zero exactly when that bit is clear"},
+  {30, {{PushN},                {kAnyOp},               {PopNto}},              shiftBack,           aShiftInPlace,        kB | kC, S::Stay,   "x = x shifted is x shifted in place"},
 };
 
 // #   a                        b                       c                       d                    condition            rewrite               erase         then      why it computes the same
@@ -615,6 +764,9 @@ constexpr Rule<4> kQuadrupletRules[] = {
   { 7, {{LNotN},                {TestN},                {CleanStack},           {GotoLabelIf}},      lnotOfVariable,      invertJump,           kA,           S::ToB,   "testing !x is testing x with the jump inverted"},
   { 8, {{PushN},                {MovNtoR},              {CompareN},             {PopTestN, 1}},      zeroOnRightUnequal,  unequalZeroRight,     kB | kC | kD, S::Stay,  "x != 0 tests as x"},
   { 9, {{PushN},                {MovNtoR},              {CompareN},             {PopTestN, 1}},      zeroOnLeftUnequal,   unequalZeroLeft,      kB | kC | kD, S::Stay,  "0 != x tests as x"},
+  {10, {{PushN},                {kAnyOp},               {BAndN},                {PopNto}},           shiftThenBitsBack,   aShiftdBitsInPlace,   kB | kC,      S::Stay,  "x = (x shifted) & k is x shifted, then & k, in place"},
+  {10, {{PushN},                {kAnyOp},               {BOrN},                 {PopNto}},           shiftThenBitsBack,   aShiftdBitsInPlace,   kB | kC,      S::Stay,  "x = (x shifted) | k is x shifted, then | k, in place"},
+  {10, {{PushN},                {kAnyOp},               {BXorN},                {PopNto}},           shiftThenBitsBack,   aShiftdBitsInPlace,   kB | kC,      S::Stay,  "x = (x shifted) ^ k is x shifted, then ^ k, in place"},
 };
 
 template <int W, std::size_t R>
@@ -698,6 +850,8 @@ bool findForward(CodeList& list, Position& position, int32_t opcode, const std::
 
 void optimize(CodeList& list) {
   if (optimizerDisabled()) return;
+  divModPass(list);
+  countDownPass(list);
   for (;;) {
     int count = pairPass(list);
     count += tripletPass(list);

@@ -20,6 +20,7 @@
 // are post-stepped by the code before; PLUSWn settles the step and is right in every
 // state. None of the forms changes W but the distance loads, which the W cache keeps.
 #include "amc/abstract_instr.h"
+#include "codegen/byte_operand.h"
 #include "codegen/code_gen.h"
 #include "codegen/selection.h"
 #include "driver/helpers.h"
@@ -46,41 +47,6 @@ const BitWords* bitWordsOf(int opcode) {
   for (const BitWords& w : kBitWords)
     if (w.opcode == opcode) return &w;
   return nullptr;
-}
-
-// FSR2 := FSR1 + offset, for a byte of *P beyond PLUSW1's signed reach. W is unknown
-// afterwards.
-void pointFsr2AtP(CodeGen& g, long offset) {
-  g.emitInstruction("movf FSR1L,W,0");
-  g.emitInstruction("addlw " + decimalText(byteOf(offset, 0)));
-  g.emitInstruction("movwf FSR2L,0");
-  g.emitInstruction("movlw " + decimalText(byteOf(offset, 1)));
-  g.emitInstruction("addwfc FSR1H,W,0");
-  g.emitInstruction("movwf FSR2H,0");
-  g.wKnown = false;
-}
-
-// The register and the access bit that reach byte `offset` of the object (of *P when e
-// is null), after the bank selection or the W load they need.
-CodeGen::Banked byteOperand(CodeGen& g, const Centity& e, long offset, bool writes) {
-  if (hasSymbol(e)) {
-    return g.bankedSymbol(e, offset);
-  }
-  if (isStack(e)) {
-    const long distance = g.stackOffset(e) + offset;
-    if (writes && distance == 0) {
-      g.loadW(0);
-      return {"PLUSW0", "0"};
-    }
-    return {g.stackSlot(distance), "0"};
-  }
-  if (offset == 0 && !writes) return {"INDF1", "0"};
-  if (offset <= 127) {
-    g.loadW(offset);
-    return {"PLUSW1", "0"};
-  }
-  pointFsr2AtP(g, offset);
-  return {"INDF2", "0"};
 }
 
 }  // namespace

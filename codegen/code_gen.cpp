@@ -4,10 +4,13 @@
 
 #include "amc/code_list.h"
 #include "amc/local_pool.h"
+#include "codegen/count_down_loop.h"
 #include "codegen/delays.h"
+#include "codegen/division_results.h"
 #include "codegen/function_context.h"
 #include "codegen/interrupt_context.h"
 #include "codegen/selection.h"
+#include "codegen/shifts.h"
 #include "driver/compiler_driver.h"
 #include "driver/helpers.h"
 #include "semantic/interrupt_vectors.h"
@@ -434,7 +437,9 @@ void CodeGen::translateInstruction(const AbstractInstr& instr) {
     return;
   }
   if (translateFrame(instr) || translateDataMovement(instr) || translateArithmetic(instr) ||
-      translateBranch(instr) || translateBitOperation(instr) || translateCompareBranch(instr) || translateDelay(*this, instr))
+      translateBranch(instr) || translateBitOperation(instr) || translateCompareBranch(instr) ||
+      translateDelay(*this, instr) || translateShift(*this, instr) || translateDivisionResult(*this, instr) ||
+      translateCountDown(*this, instr))
     return;
   emitLine("; <not yet implemented> " + decimalText(opcode));
 }

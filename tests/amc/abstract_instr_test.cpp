@@ -33,7 +33,9 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
       {108, "RShiftN8"},     {120, "AddCst16PtrIndirect"}, {126, "MovCstNTOPtrIndirect"},
       {128, "IBIorTest8"},   {130, "DiscardR"},       {131, "SetBit8"},
       {132, "ClearBit8"},    {133, "GotoLabelIfBitSet"}, {134, "GotoLabelIfBitClear"},
-      {135, "DelayCycles"},  {136, "ToggleBit8"},  {137, "GotoLabelIfCompare"},
+      {135, "DelayCycles"},  {136, "ToggleBit8"},       {137, "GotoLabelIfCompare"},
+      {138, "LshiftConstNU"}, {140, "RshiftConstN"}, {143, "IPRshiftConstN"},
+      {144, "MovDivResultNto"}, {145, "CountDown8"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.number);
@@ -45,8 +47,8 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
     ASSERT_NE(opcodeName(n), nullptr) << n;
     names.insert(opcodeName(n));
   }
-  EXPECT_EQ(names.size(), 138u) << "every printed name is different";
-  EXPECT_EQ(opcodeName(138), nullptr);
+  EXPECT_EQ(names.size(), 146u) << "every printed name is different";
+  EXPECT_EQ(opcodeName(146), nullptr);
   EXPECT_EQ(opcodeName(-1), nullptr);
 }
 

@@ -1,6 +1,7 @@
 // The abstract-code optimiser: each rule on a small hand-built list (before, after and
 // the count of its pass), the narrowed rules where the plain rewrite would compute
-// something else, the constant conditions of if, while and do, and whole optimisations.
+// something else, the constant conditions of if, while and do, whole optimisations, and
+// the passes that divide once for a quotient and a remainder and that count loops down.
 #include <gtest/gtest.h>
 
 #include <sstream>
@@ -8,6 +9,8 @@
 #include <vector>
 
 #include "amc/code_list.h"
+#include "amc/count_down.h"
+#include "amc/divmod.h"
 #include "amc/optimizer.h"
 #include "tests/amc/code_rows.h"
 #include "semantic/symbol_table.h"
@@ -245,6 +248,89 @@ TEST(Optimizer, SingleBitTests) {
   });
 }
 
+// Pairs 46 to 50, triplets 29 and 30, quadruplet 10: shifts by a constant become the
+// inline forms (a count of 8N or more keeps the routine), x = x shifted (and then a
+// bitwise constant) is done in place, and one bit of a 2- or 4-byte value is tested,
+// set or cleared by its own bit operation.
+TEST(Optimizer, ShiftsAndBitsOfWiderValues) {
+  Names n;
+  const Centity l4 = variable("l4", entityGlobal, kindLong32);
+  const Centity s2 = Centity::make("s2", entityAuto, 3, Ctype::make(kindLong));
+  const Centity count3 = Centity::make("3", entityConstant, 3, Ctype::make(kindChar));
+  const Centity count16 = Centity::make("16", entityConstant, 16, Ctype::make(kindChar));
+  const AbstractInstr ret = I(op::ExitFunction), clean = I(op::CleanStack);
+  checkPass(pairPass, {
+    {"46 >> 3 of a word",           {I(op::PushN, 2, n.w), I(op::MovNtoR, 1, count3), I(op::RshiftNU, 2)},
+     {I(op::PushN, 2, n.w), I(op::RshiftConstNU, 2, {}, 3)}, 1},
+    {"46 << 3, signed >> 3 of 4 bytes", {I(op::MovNtoR, 1, count3), I(op::LshiftNU, 4), I(op::MovNtoR, 1, count3), I(op::RshiftN, 4)},
+     {I(op::LshiftConstNU, 4, {}, 3), I(op::RshiftConstN, 4, {}, 3)}, 2},
+    {"46 a count of the width stays", {I(op::MovNtoR, 1, count16), I(op::RshiftNU, 2), ret},
+     {I(op::MovNtoR, 1, count16), I(op::RshiftNU, 2), ret}, 0},
+    {"46 a variable count stays",   {I(op::MovNtoR, 1, n.x), I(op::RshiftNU, 2), ret},
+     {I(op::MovNtoR, 1, n.x), I(op::RshiftNU, 2), ret}, 0},
+    {"47 a signed byte",            {I(op::RshiftN, 1, {}, 3), ret}, {I(op::RshiftConstN, 1, {}, 3), ret}, 1},
+    {"48 *P >>= 1 stays",           {Imm(op::IPRshiftNU, 2, 1), ret}, {Imm(op::IPRshiftNU, 2, 1), ret}, 0},
+    {"49 *P |= 0x4000 stays",       {Imm(op::IPBOrN, 2, 0x4000), ret}, {Imm(op::IPBOrN, 2, 0x4000), ret}, 0},
+  });
+  AbstractInstr shiftW = Imm(op::IPRshiftNU, 2, 1);
+  shiftW.operand1 = n.w;
+  AbstractInstr shiftS2 = Imm(op::IPRshiftN, 2, 9);
+  shiftS2.operand1 = s2;
+  AbstractInstr setW = Imm(op::IPBOrN, 2, 0x4000), clearL4 = Imm(op::IPBAndN, 4, ~0x10000), twoBits = Imm(op::IPBOrN, 2, 0x4001);
+  setW.operand1 = n.w;
+  clearL4.operand1 = l4;
+  twoBits.operand1 = n.w;
+  AbstractInstr bigCount = Imm(op::IPLshiftNU, 2, 16);
+  bigCount.operand1 = n.w;
+  checkPass(pairPass, {
+    {"48 w >>= 1",                  {shiftW, ret}, {I(op::IPRshiftConstNU, 2, n.w, 1), ret}, 1},
+    {"48 a frame word >>= 9",       {shiftS2, ret}, {I(op::IPRshiftConstN, 2, s2, 9), ret}, 1},
+    {"48 w <<= 16 stays",           {bigCount, ret}, {bigCount, ret}, 0},
+    {"49 w |= 0x4000: bit 14",      {setW, ret}, {I(op::SetBit8, 0, n.w, 14), ret}, 1},
+    {"50 l4 &= ~0x10000: bit 16",   {clearL4, ret}, {I(op::ClearBit8, 0, l4, 16), ret}, 1},
+    {"49 two bits stay",            {twoBits, ret}, {twoBits, ret}, 0},
+  });
+  const AbstractInstr shifted = I(op::RshiftConstNU, 2, {}, 1);
+  checkPass(tripletPass, {
+    {"30 w = w >> 1",               {I(op::PushN, 2, n.w), shifted, I(op::PopNto, 2, n.w)},
+     {I(op::IPRshiftConstNU, 2, n.w, 1)}, 1},
+    {"30 v = w >> 1 stays",         {I(op::PushN, 2, n.w), shifted, I(op::PopNto, 2, n.v)},
+     {I(op::PushN, 2, n.w), shifted, I(op::PopNto, 2, n.v)}, 0},
+  });
+  AbstractInstr xorK = Imm(op::BXorN, 2, 0xA001), inPlaceXor = Imm(op::IPBXorN, 2, 0xA001);
+  inPlaceXor.operand1 = n.w;
+  checkPass(quadrupletPass, {
+    {"10 w = (w >> 1) ^ 0xA001",    {I(op::PushN, 2, n.w), shifted, xorK, I(op::PopNto, 2, n.w)},
+     {I(op::IPRshiftConstNU, 2, n.w, 1), inPlaceXor}, 1},
+    {"10 the xor of R stays",       {I(op::PushN, 2, n.w), shifted, I(op::BXorN, 2), I(op::PopNto, 2, n.w)},
+     {I(op::PushN, 2, n.w), shifted, I(op::BXorN, 2), I(op::PopNto, 2, n.w)}, 0},
+  });
+  const AbstractInstr a = Two(op::MovN, 1, n.one, n.y), endif = L(op::PutLabel, "L_1_endif");
+  auto ifZ = L(op::GotoLabelIf, "L_1_endif", 0), ifNZ = L(op::GotoLabelIf, "L_1_endif", 1);
+  auto bit = [](int32_t opcode, const Centity& e, int32_t k) {
+    return AbstractInstr::makeFull(opcode, e, {}, k, "L_1_endif");
+  };
+  auto masked = [](const Centity& e, int32_t n, int32_t mask) {
+    return Code{I(op::PushN, n, e), Imm(op::BAndN, n, mask), I(op::PopTestN, n)};
+  };
+  auto join = [](Code first, const Code& rest) {
+    first.insert(first.end(), rest.begin(), rest.end());
+    return first;
+  };
+  checkPass(tripletPass, {
+    {"29 if (w & 0x8000)",          join(masked(n.w, 2, 0x8000), {clean, ifZ, a, endif, ret}),
+     {clean, bit(op::GotoLabelIfBitClear, n.w, 15), a, endif, ret}, 1},
+    {"29 if (!(l4 & 0x10000))",     join(masked(l4, 4, 0x10000), {clean, ifNZ, a, endif, ret}),
+     {clean, bit(op::GotoLabelIfBitSet, l4, 16), a, endif, ret}, 1},
+    {"29 a frame word",             join(masked(s2, 2, 1), {clean, ifZ, a, endif, ret}),
+     {clean, bit(op::GotoLabelIfBitClear, s2, 0), a, endif, ret}, 1},
+    {"29 two bits stay",            join(masked(n.w, 2, 0x8001), {clean, ifZ, a, endif, ret}),
+     join(masked(n.w, 2, 0x8001), {clean, ifZ, a, endif, ret}), 0},
+    {"29 W read after the jump",    join(masked(n.w, 2, 1), {clean, ifZ, I(op::PushNR, 1), endif, ret}),
+     join(masked(n.w, 2, 1), {clean, ifZ, I(op::PushNR, 1), endif, ret}), 0},
+  });
+}
+
 TEST(Optimizer, SingleBitTestsOfAndOr) {
   Names n;
   // (x & 1) && (x & 4) as a value: a 0 pushed, incremented when both bits are set.
@@ -326,6 +412,185 @@ TEST(Optimizer, SearchAndMarking) {
   purgeDeleted(list);
   // The comment stays; the TouchStack of the removed path goes with it.
   EXPECT_EQ(text(list), text(table, {L(op::PutComment, "c"), L(op::PutAsm, "after")}));
+}
+
+// The pass that divides once for q = v / d and r = v % d: the pairs it rewrites (in
+// either order, with the second in place, through a narrowing cast) and the ones it
+// leaves dividing twice.
+Centity volatileVariable(const char* name, int32_t typeKind) {
+  Ctype t = Ctype::make(typeKind);
+  t->isVolatile = true;
+  return Centity::make(name, entityGlobal, -1, t);
+}
+// t = v / d (or %), as the lowering writes it, and its CleanStack.
+Code statement(int32_t opcode, int32_t n, const Centity& v, const Centity& d, const Centity& t) {
+  return {I(op::PushN, n, v), I(op::MovNtoR, n, d), I(opcode, n), I(op::PopNto, n, t), I(op::CleanStack, 0)};
+}
+Code join(Code a, const Code& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+TEST(DivMod, OneDivisionForQuotientAndRemainder) {
+  SymbolTable table;
+  auto global = [](const char* name, int32_t typeKind) { return variable(name, entityGlobal, typeKind); };
+  auto constant = [](int32_t k) {
+    return Centity::make(std::to_string(k), entityConstant, k, Ctype::make(kindUnsignedLong32));
+  };
+  const Centity v = global("v", kindUnsignedLong32), q = global("q", kindUnsignedLong32);
+  const Centity r = global("r", kindUnsignedLong32), w = global("w", kindUnsignedLong);
+  const Centity b = global("b", kindUnsignedChar), rb = global("rb", kindUnsignedChar);
+  const Centity s = global("s", kindLong), vv = volatileVariable("vv", kindUnsignedLong);
+  const Centity d = global("d", kindUnsignedLong), ten = constant(10);
+  AbstractInstr inPlace = Imm(op::IPDivNU, 4, 10);
+  inPlace.operand1 = v;
+  const Code narrowMod = {I(op::PushN, 4, v), I(op::MovNtoR, 4, ten), I(op::ModNU, 4), I(op::CastN_NU, 1, {}, 4),
+                          I(op::PopNto, 1, rb), I(op::CleanStack, 0)};
+  struct Row {
+    const char* name;
+    Code before, after;
+    int count;
+  };
+  const Row rows[] = {
+      {"q = v / 10; r = v % 10: the remainder from R0+4",
+       join(statement(op::DivNU, 4, v, ten, q), statement(op::ModNU, 4, v, ten, r)),
+       join(statement(op::DivNU, 4, v, ten, q), {I(op::MovDivResultNto, 4, r, 4), I(op::CleanStack, 0)}), 1},
+      {"% first, of words: the quotient from R0+4",
+       join(statement(op::ModNU, 2, w, d, q), statement(op::DivNU, 2, w, d, r)),
+       join(statement(op::ModNU, 2, w, d, q), {I(op::MovDivResultNto, 2, r, 4), I(op::CleanStack, 0)}), 1},
+      {"bytes: the remainder from R0+1",
+       join(statement(op::DivNU, 1, b, d, q), statement(op::ModNU, 1, b, d, rb)),
+       join(statement(op::DivNU, 1, b, d, q), {I(op::MovDivResultNto, 1, rb, 1), I(op::CleanStack, 0)}), 1},
+      {"a byte's quotient after its remainder is lost",
+       join(statement(op::ModNU, 1, b, d, q), statement(op::DivNU, 1, b, d, rb)),
+       join(statement(op::ModNU, 1, b, d, q), statement(op::DivNU, 1, b, d, rb)), 0},
+      {"digit = v % 10; v /= 10: the quotient into v",
+       join(narrowMod, {inPlace}), join(narrowMod, {I(op::MovDivResultNto, 4, v, 8)}), 1},
+      {"narrowed second: the low byte of the remainder",
+       join(statement(op::DivNU, 4, v, ten, q), narrowMod),
+       join(statement(op::DivNU, 4, v, ten, q), {I(op::MovDivResultNto, 1, rb, 4), I(op::CleanStack, 0)}), 1},
+      {"signed divisions divide twice",
+       join(statement(op::DivN, 2, s, d, q), statement(op::ModN, 2, s, d, r)),
+       join(statement(op::DivN, 2, s, d, q), statement(op::ModN, 2, s, d, r)), 0},
+      {"a volatile dividend is read twice",
+       join(statement(op::DivNU, 2, vv, d, q), statement(op::ModNU, 2, vv, d, r)),
+       join(statement(op::DivNU, 2, vv, d, q), statement(op::ModNU, 2, vv, d, r)), 0},
+      {"the first stores into the divisor",
+       join(statement(op::DivNU, 2, w, d, d), statement(op::ModNU, 2, w, d, r)),
+       join(statement(op::DivNU, 2, w, d, d), statement(op::ModNU, 2, w, d, r)), 0},
+      {"the first stores into the dividend",
+       join(statement(op::DivNU, 2, w, d, w), statement(op::ModNU, 2, w, d, r)),
+       join(statement(op::DivNU, 2, w, d, w), statement(op::ModNU, 2, w, d, r)), 0},
+      {"other divisors",
+       join(statement(op::DivNU, 4, v, ten, q), statement(op::ModNU, 4, v, constant(100), r)),
+       join(statement(op::DivNU, 4, v, ten, q), statement(op::ModNU, 4, v, constant(100), r)), 0},
+      {"a statement between",
+       join(join(statement(op::DivNU, 4, v, ten, q), {I(op::IncN, 1, b), I(op::CleanStack, 0)}),
+            statement(op::ModNU, 4, v, ten, r)),
+       join(join(statement(op::DivNU, 4, v, ten, q), {I(op::IncN, 1, b), I(op::CleanStack, 0)}),
+            statement(op::ModNU, 4, v, ten, r)), 0},
+  };
+  for (const Row& row : rows) {
+    CodeList list(table);
+    for (const AbstractInstr& in : row.before) list.append(in);
+    const int count = divModPass(list);
+    EXPECT_EQ(text(list), text(table, row.after)) << row.name;
+    EXPECT_EQ(count, row.count) << row.name;
+  }
+}
+
+// for (i = c0; i < K; i++), for (i = T; i > 0; i--) and while (i--) of a byte the body
+// does not name count down with CountDown8; the value the source leaves (K, 255) is
+// given to i after the loop when it is named there.
+TEST(CountDown, LoopsOverAByteCounter) {
+  SymbolTable table;
+  Names n;
+  const Centity i = Centity::make("i", entityAuto, 0, Ctype::make(kindUnsignedChar));
+  const Centity gi = variable("gi", entityGlobal, kindUnsignedChar);
+  const Centity vi = volatileVariable("vi", kindUnsignedChar);
+  auto c = [](int32_t k) { return Centity::make(std::to_string(k), entityConstant, k, Ctype::make(kindUnsignedChar)); };
+  const AbstractInstr clean = I(op::CleanStack), body = I(op::IncN, 1, n.x);
+  // for (e = c0; e < k; e++) or, down, for (e = c0; e > 0; e--), with the body's code.
+  auto loop = [&](const Centity& e, int32_t c0, int32_t k, bool up, const Code& inner) {
+    Code code = {L(op::PushBreakLabel, "B"), L(op::PushContinueLabel, "C"), I(op::PushN, 1, c(c0)),
+                 I(op::PopNto, 1, e), clean, L(op::PutLabel, "T")};
+    const Code test = up ? Code{I(op::PushN, 1, e), I(op::MovNtoR, 1, c(k)), I(op::CompareN, 1, {}, cond::Ult)}
+                         : Code{I(op::MovNtoR, 1, e), I(op::CompareN, 1, {}, cond::NeZero)};
+    code = join(code, test);
+    code = join(code, {I(op::PopTestN, 1), clean, L(op::GotoLabelIf, "B")});
+    code = join(code, inner);
+    return join(code, {L(op::PutLabel, "C"), I(up ? op::IncN : op::DecN, 1, e), clean, L(op::GotoLabel, "T"),
+                       L(op::PutLabel, "B"), L(op::PopContinueLabel, ""), L(op::PopBreakLabel, "")});
+  };
+  // The same loop counted down: T passes.
+  auto counted = [&](const Centity& e, int32_t passes, const Code& inner, const Code& after) {
+    Code code = {L(op::PushBreakLabel, "B"), L(op::PushContinueLabel, "C"), I(op::PushN, 1, c(passes)),
+                 I(op::PopNto, 1, e), clean, L(op::PutLabel, "T"), clean};
+    code = join(code, inner);
+    AbstractInstr step = I(op::CountDown8, 1, e);
+    step.text = "T";
+    code = join(code, {L(op::PutLabel, "C"), step, clean, L(op::PutLabel, "B")});
+    code = join(code, after);
+    return join(code, {L(op::PopContinueLabel, ""), L(op::PopBreakLabel, "")});
+  };
+  // while (i--) with the body's code, and the same counted down, the code after it.
+  auto whileLoop = [&](const Code& inner) {
+    Code code = {L(op::PushBreakLabel, "B"), L(op::PushContinueLabel, "W"), L(op::PutLabel, "W"), I(op::PushN, 1, i),
+                 I(op::DecN, 1, i), I(op::PopTestN, 1), clean, L(op::GotoLabelIf, "B")};
+    code = join(code, inner);
+    return join(code, {L(op::GotoLabel, "W"), L(op::PutLabel, "B"), L(op::PopContinueLabel, ""), L(op::PopBreakLabel, "")});
+  };
+  auto countedWhile = [&](const Code& after) {
+    AbstractInstr step = I(op::CountDown8, 0, i);
+    step.text = "W";
+    Code code = {L(op::PushBreakLabel, "B"), L(op::PushContinueLabel, "W"), I(op::TestN, 1, i), clean,
+                 L(op::GotoLabelIf, "B"), L(op::PutLabel, "W"), body, step, L(op::PutLabel, "B")};
+    code = join(code, after);
+    return join(code, {L(op::PopContinueLabel, ""), L(op::PopBreakLabel, "")});
+  };
+  AbstractInstr final = Two(op::MovN, 1, c(10), i);
+  const Code readAfter = {Two(op::MovN, 1, i, n.y)};
+  const Code breaks = {L(op::GotoBreakLabel, "")};
+  struct Row {
+    const char* name;
+    Code before, after;
+    int count;
+  };
+  const Row rows[] = {
+      {"i from 0 to 10", loop(i, 0, 10, true, {body}), counted(i, 10, {body}, {}), 1},
+      {"i from 3 to 10: 7 passes", loop(i, 3, 10, true, {body}), counted(i, 7, {body}, {}), 1},
+      {"down from 5", loop(i, 5, 0, false, {body}), counted(i, 5, {body}, {}), 1},
+      {"i read after: it ends at 10", join(loop(i, 0, 10, true, {body}), readAfter),
+       join(counted(i, 10, {body}, {final}), readAfter), 1},
+      {"down, read after: it ends at 0 anyway", join(loop(i, 5, 0, false, {body}), readAfter),
+       join(counted(i, 5, {body}, {}), readAfter), 1},
+      {"the body reads i", loop(i, 0, 10, true, {Two(op::MovN, 1, i, n.y)}),
+       loop(i, 0, 10, true, {Two(op::MovN, 1, i, n.y)}), 0},
+      {"a break, i read after", join(loop(i, 0, 10, true, {body, breaks[0]}), readAfter),
+       join(loop(i, 0, 10, true, {body, breaks[0]}), readAfter), 0},
+      {"a break, i not read after", loop(i, 0, 10, true, {body, breaks[0]}),
+       counted(i, 10, {body, breaks[0]}, {}), 1},
+      {"no passes", loop(i, 10, 10, true, {body}), loop(i, 10, 10, true, {body}), 0},
+      {"a volatile counter", loop(vi, 0, 10, true, {body}), loop(vi, 0, 10, true, {body}), 0},
+      {"a global counter: it ends at 10", loop(gi, 0, 10, true, {body}),
+       counted(gi, 10, {body}, {Two(op::MovN, 1, c(10), gi)}), 1},
+      {"a global counter and a call", loop(gi, 0, 10, true, {I(op::CallFunction, 0, n.f)}),
+       loop(gi, 0, 10, true, {I(op::CallFunction, 0, n.f)}), 0},
+      {"its address taken", join(loop(i, 0, 10, true, {body}), {I(op::PushAddr, 0, i)}),
+       join(loop(i, 0, 10, true, {body}), {I(op::PushAddr, 0, i)}), 0},
+      {"while (i--)", whileLoop({body}), countedWhile({}), 1},
+      {"while (i--), i read after: it ends at 255", join(whileLoop({body}), readAfter),
+       join(countedWhile({I(op::DecN, 1, i), clean}), readAfter), 1},
+      {"while (i--) with a continue", whileLoop({body, L(op::GotoContinueLabel, "")}),
+       whileLoop({body, L(op::GotoContinueLabel, "")}), 0},
+  };
+  for (const Row& row : rows) {
+    CodeList list(table);
+    for (const AbstractInstr& in : row.before) list.append(in);
+    const int rewrites = countDownPass(list);
+    EXPECT_EQ(text(list), text(table, row.after)) << row.name;
+    EXPECT_EQ(rewrites, row.count) << row.name;
+  }
 }
 
 }  // namespace

@@ -64,7 +64,35 @@ struct Row {
   int plainCount;  // the rewrites of the pass over plain operands
 };
 
+AbstractInstr onWord(int32_t opcode, const Centity& w, int32_t k) {
+  AbstractInstr in = I(opcode, 2, w);
+  in.setImmediate(k);
+  return in;
+}
+// if (w & 1) y = 1; with the label and the exit after it.
+Code bitTest(const Centity& w) {
+  return Code{I(op::PushN, 2, w), onWord(op::BAndN, {}, 1), I(op::PopTestN, 2), I(op::CleanStack, 0),
+              AbstractInstr::makeText(op::GotoLabelIf, "L_1"), Move(w, w, 0), AbstractInstr::makeText(op::PutLabel, "L_1"),
+              I(op::ExitFunction, 0)};
+}
+
 const Row kKeptAccesses[] = {
+    {"48 an in-place shift reads and writes each byte once", pairPass,
+     [](const Centity&, const Centity& w) { return Code{onWord(op::IPRshiftNU, w, 1), I(op::ExitFunction, 0)}; }, 1},
+    {"49 w |= bit of a word: one byte's write instead of two", pairPass,
+     [](const Centity&, const Centity& w) { return Code{onWord(op::IPBOrN, w, 0x100), I(op::ExitFunction, 0)}; }, 1},
+    {"50 w &= ~bit of a word", pairPass,
+     [](const Centity&, const Centity& w) { return Code{onWord(op::IPBAndN, w, ~0x100), I(op::ExitFunction, 0)}; }, 1},
+    {"29 a bit test of a word would read one of its bytes", tripletPass,
+     [](const Centity&, const Centity& w) { return bitTest(w); }, 1},
+    {"30 w = w >> 1 in place would read and write it bit by bit", tripletPass,
+     [](const Centity&, const Centity& w) {
+       return Code{I(op::PushN, 2, w), I(op::RshiftConstNU, 2, {}, 1), I(op::PopNto, 2, w)};
+     }, 1},
+    {"10 w = (w >> 1) ^ k the same", quadrupletPass,
+     [](const Centity&, const Centity& w) {
+       return Code{I(op::PushN, 2, w), I(op::RshiftConstNU, 2, {}, 1), onWord(op::BXorN, {}, 0xA001), I(op::PopNto, 2, w)};
+     }, 1},
     {"18 the second load overwrites R", pairPass,
      [](const Centity&, const Centity& w) { return Code{I(op::MovNtoR, 2, w), I(op::MovNtoR, 2, w)}; }, 1},
     {"19 the second load overwrites RL", pairPass,

@@ -83,8 +83,9 @@ TEST(ConfigSettingsImage, SettingsReachTheConfigurationWordsOfEachDevice) {
   }
 }
 
-// main spins for about 16 million cycles before it sets the result: the watchdog of
-// the erased configuration resets a p18f452 after about 11.5 million.
+// main spins for about 16 million cycles before it sets the result (j is volatile, so
+// the loop runs as written): the watchdog of the erased configuration resets a p18f452
+// after about 11.5 million.
 TEST(ConfigSettingsImage, TheWatchdogIsOffUnlessTheSettingsSetIt) {
   ASSERT_TRUE(testing::programToolsPresent());
   for (bool watchdogOn : {false, true}) {
@@ -96,7 +97,7 @@ TEST(ConfigSettingsImage, TheWatchdogIsOffUnlessTheSettingsSetIt) {
                                             "void main(void)\n"
                                             "{\n"
                                             "    unsigned long i;\n"
-                                            "    unsigned char j;\n"
+                                            "    volatile unsigned char j;\n"
                                             "    for (i = 0; i < 18000UL; i++)\n"
                                             "        for (j = 0; j < 140; j++)\n"
                                             "            ;\n"
