@@ -154,9 +154,17 @@ namespace vorn {
   X(GotoLabelIfBitSet,    "GotoLabelIfBitSet")     /* E1|P K T  jump to T if bit K is 1 */   \
   X(GotoLabelIfBitClear,  "GotoLabelIfBitClear")   /* E1|P K T  jump to T if bit K is 0 */   \
   X(DelayCycles,          "DelayCycles")           /* K         spend K cycles (unsigned) */ \
-  X(ToggleBit8,           "ToggleBit8")            /* E1|P K    bit K of E1 or *P flipped */
+  X(ToggleBit8,           "ToggleBit8")            /* E1|P K    bit K of E1 or *P flipped */ \
+  X(PopAddRToP,           "PopAddRToP")            /* K         P := TOS + K * R, popped */  \
+  X(AddIndexToP,          "AddIndexToP")           /* N E1 K I  P += K * E1, I: signed */    \
+  X(PtrIndirect8toRL,     "PtrIndirect8toRL")      /* -         RL := *P */                  \
+  X(IPAddDirectN,         "IPAddDirectN")          /* N E1 K I  E1 += K or R, P lost */     \
+  X(IPSubDirectN,         "IPSubDirectN")          /* N E1 K I  E1 -= K or R, P lost */     \
+  X(IPBAndDirectN,        "IPBAndDirectN")         /* N E1 K I  E1 &= K or R, P lost */     \
+  X(IPBOrDirectN,         "IPBOrDirectN")          /* N E1 K I  E1 |= K or R, P lost */     \
+  X(IPBXorDirectN,        "IPBXorDirectN")         /* N E1 K I  E1 ^= K or R, P lost */
 
-// The operations, numbered 0 to 136 in list order: op::PushN, op::PopNto, ...
+// The operations, numbered 0 to 144 in list order: op::PushN, op::PopNto, ...
 namespace op {
 enum Opcode : int {
 #define VORN_OPCODE_ENUM(identifier, name) identifier,

@@ -382,7 +382,8 @@ void CodeGen::translateInstruction(const AbstractInstr& instr) {
     return;
   }
   if (translateFrame(instr) || translateDataMovement(instr) || translateArithmetic(instr) ||
-      translateBranch(instr) || translateBitOperation(instr) || translateDelay(*this, instr))
+      translateBranch(instr) || translateBitOperation(instr) || translateIndexing(instr) ||
+      translateDelay(*this, instr))
     return;
   emitLine("; <not yet implemented> " + decimalText(opcode));
 }

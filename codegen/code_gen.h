@@ -114,6 +114,7 @@ class CodeGen {
   bool translateArithmetic(const AbstractInstr& instr);
   bool translateBranch(const AbstractInstr& instr);
   bool translateBitOperation(const AbstractInstr& instr);
+  bool translateIndexing(const AbstractInstr& instr);  // codegen/indexing.cpp
   void enterFunction(const AbstractInstr& instr);
   void exitFunction(const AbstractInstr& instr);
   void reportUnbalancedStack(const char* where);  // "entry" or "exit"

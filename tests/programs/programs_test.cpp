@@ -189,7 +189,7 @@ std::vector<Program> programs() {
            "common_declarations.c", "common_idioms.c", "common_calls_switches.c", "standard_declarations.c",
            "local_aggregates.c", "far_frames.c", "conditional_commas.c", "designated_initializers.c",
            "switch_bodies.c", "anonymous_members.c", "exact_strings.c", "compound_literals.c", "qualified_types.c",
-           "bit_tests.c", "bit_fields.c", "bit_field_flags.c"})
+           "bit_tests.c", "bit_fields.c", "bit_field_flags.c", "indexing.c"})
     list.push_back(Program{file, {}});
   list.push_back(Program{"big_copies.c", {}, 1000000});  // blocks of up to 250 bytes, walked often
   list.push_back(kBitFieldRegisters);

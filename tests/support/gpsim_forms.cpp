@@ -14,6 +14,7 @@ namespace {
 // Every form of the code generator and the runtime, measured by the fidelity tests.
 //   form                         settled pending
 const std::vector<GpsimForm> kForms = {
+    {"addwf FSRnH,F",             true,  true},
     {"addwf FSRnL,F",             true,  true},
     {"addwf FSRnL,W",             true,  true},
     {"addwf INDFn,F",             true,  false},
