@@ -589,6 +589,36 @@ bool dStoreConstant(Window& w) {
   return true;
 }
 
+// A byte on the stack widened to a word, then popped into R: it goes to RL, R0H follows.
+bool aWidensByte(const Window& w) { return w.a->value == 1; }
+bool popByteWidened(Window& w) {
+  const int32_t sign = w.a->is(op::CastN_N) ? 1 : 0;
+  w.a->opcode = op::Pop8RL;
+  w.a->size = 0;
+  w.a->value = 0;
+  w.b->opcode = op::ExtendRL;
+  w.b->size = 2;
+  w.b->value = sign;
+  return true;
+}
+
+// (base + s * (byte widened + k)): the sum is a word, so it is base + s * widened byte,
+// then s * k added to P; the constant then joins the base (pairs 47, 38).
+bool offsetAfterIndex(Window& w) {
+  int32_t k = w.b->value;
+  if (w.b->is(op::Inc16TOS)) k = 1;
+  if (w.b->is(op::Dec16TOS)) k = -1;
+  const int32_t scale = w.d->value;
+  popByteWidened(w);
+  w.c->opcode = op::PopAddRToP;
+  w.c->size = 0;
+  w.c->value = scale;
+  w.d->opcode = op::AddCst16Ptr;
+  w.d->size = 0;
+  w.d->value = static_cast<int16_t>(k * scale);
+  return true;
+}
+
 // The in-place form that works on the operand itself, of each in-place operation.
 int32_t directForm(int32_t opcode) {
   switch (opcode) {
@@ -662,7 +692,7 @@ using op::AddCst16Ptr, op::AddCst16TOS16, op::AddCst8TOS16, op::AddN, op::BAndN,
     op::PushN, op::PushNR, op::PushP, op::PushPtrIndirectN, op::PutLabel, op::Return0,
     op::SubN, op::TestN, op::Add16scale2, op::IndirectPop8RL, op::ExtendRL, op::MulN,
     op::AddIndexToP, op::PopAddRToP, op::IPAddN, op::IPSubN, op::IPBAndN, op::IPBOrN,
-    op::IPBXorN, op::IncN, op::DecN;
+    op::IPBXorN, op::IncN, op::DecN, op::Dec16TOS;
 
 using S = Then;
 
@@ -732,6 +762,9 @@ constexpr Rule<2> kPairRules[] = {
   {49, {{IncN, 4},              {kAnyOp}},              aDirectTarget,       aStepDirect,          kNone,   S::ToB,    "a step of one added where the variable is"},
   {49, {{DecN, 4},              {kAnyOp}},              aDirectTarget,       aStepDirect,          kNone,   S::ToB,    "a step of one subtracted where the variable is"},
   {50, {{PushPtrIndirectN, 1},  {Pop8RL}},              nullptr,             aPtrIndirect8toRL,    kB,      S::Stay,   "the pointee byte loaded into RL directly"},
+  {51, {{CastN_NU, 2},          {PopNR, 2}},            aWidensByte,         popByteWidened,       kNone,   S::Stay,   "the byte popped into RL and widened there"},
+  {51, {{CastN_N, 2},           {PopNR, 2}},            aWidensByte,         popByteWidened,       kNone,   S::Stay,   "the byte popped into RL and widened there"},
+  {52, {{Push8RL},              {Pop8RL}},              nullptr,             nullptr,              kA | kB, S::AfterB, "RL pushed and popped back is unchanged"},
 };
 
 // #   a                        b                       c                       condition            rewrite               erase    then       why it computes the same
@@ -798,6 +831,14 @@ constexpr Rule<4> kQuadrupletRules[] = {
   {13, {{PushN},                {MovNtoR},              {BAndN},                {PopNto}},           selfUpdateWithR,     updateWithR,          kC | kD,      S::Stay,  "x = x & y is x &= y"},
   {13, {{PushN},                {MovNtoR},              {BOrN},                 {PopNto}},           selfUpdateWithR,     updateWithR,          kC | kD,      S::Stay,  "x = x | y is x |= y"},
   {13, {{PushN},                {MovNtoR},              {BXorN},                {PopNto}},           selfUpdateWithR,     updateWithR,          kC | kD,      S::Stay,  "x = x ^ y is x ^= y"},
+  {14, {{CastN_NU, 2},          {Inc16TOS},             {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
+  {14, {{CastN_NU, 2},          {Dec16TOS},             {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
+  {14, {{CastN_NU, 2},          {AddCst8TOS16},         {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
+  {14, {{CastN_NU, 2},          {AddCst16TOS16},        {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
+  {14, {{CastN_N, 2},           {Inc16TOS},             {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
+  {14, {{CastN_N, 2},           {Dec16TOS},             {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
+  {14, {{CastN_N, 2},           {AddCst8TOS16},         {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
+  {14, {{CastN_N, 2},           {AddCst16TOS16},        {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
 };
 
 template <int W, std::size_t R>
