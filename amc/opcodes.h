@@ -162,9 +162,10 @@ namespace vorn {
   X(IPSubDirectN,         "IPSubDirectN")          /* N E1 K I  E1 -= K or R, P lost */     \
   X(IPBAndDirectN,        "IPBAndDirectN")         /* N E1 K I  E1 &= K or R, P lost */     \
   X(IPBOrDirectN,         "IPBOrDirectN")          /* N E1 K I  E1 |= K or R, P lost */     \
-  X(IPBXorDirectN,        "IPBXorDirectN")         /* N E1 K I  E1 ^= K or R, P lost */
+  X(IPBXorDirectN,        "IPBXorDirectN")         /* N E1 K I  E1 ^= K or R, P lost */     \
+  X(MovNtoPtrIndirect,    "MovNtoPtrIndirect")     /* N E1      *P := E1 */
 
-// The operations, numbered 0 to 144 in list order: op::PushN, op::PopNto, ...
+// The operations, numbered 0 to 145 in list order: op::PushN, op::PopNto, ...
 namespace op {
 enum Opcode : int {
 #define VORN_OPCODE_ENUM(identifier, name) identifier,

@@ -619,6 +619,26 @@ bool offsetAfterIndex(Window& w) {
   return true;
 }
 
+// A variable stored at an element: read after the address is formed, which reads only
+// plain variables, so a volatile one keeps its place before them.
+bool variableElementStore(const Window& w) {
+  const Centity& x = w.a->operand1;
+  return x && !isVolatile(x) && !x->isFunction() && !x->isConstant() && (x->isGlobal() || x->isOnStack()) &&
+         w.a->size == w.d->size && (w.a->size == 1 || w.a->size == 2 || w.a->size == 4);
+}
+bool dStoreVariable(Window& w) {
+  const AbstractInstr value = *w.a;
+  *w.a = *w.b;
+  *w.b = *w.c;
+  w.c->opcode = op::MovNtoPtrIndirect;
+  w.c->size = value.size;
+  w.c->operand1 = value.operand1;
+  w.c->operand2 = 0;
+  w.c->value = 0;
+  w.c->immediate = false;
+  return true;
+}
+
 // The in-place form that works on the operand itself, of each in-place operation.
 int32_t directForm(int32_t opcode) {
   switch (opcode) {
@@ -826,6 +846,8 @@ constexpr Rule<4> kQuadrupletRules[] = {
   {11, {{PushN, 2},             {Mov8toRL},             {ExtendRL},             {PopAddRToP}},       byteIndexOfPointer,  byteIndexIntoP,       kC | kD,      S::Stay,  "the pointer into P, the widened index added there"},
   {12, {{PushN},                {MovAddrToP},           {AddIndexToP},          {PopPtrIndirectN}},  constantElementStore, dStoreConstant,      kA,           S::ToB,   "the constant stored at the element directly"},
   {12, {{PushN},                {MovToP},               {AddIndexToP},          {PopPtrIndirectN}},  constantElementStore, dStoreConstant,      kA,           S::ToB,   "the constant stored at the element directly"},
+  {12, {{PushN},                {MovAddrToP},           {AddIndexToP},          {PopPtrIndirectN}},  variableElementStore, dStoreVariable,      kD,           S::Stay,  "the variable stored at the element directly"},
+  {12, {{PushN},                {MovToP},               {AddIndexToP},          {PopPtrIndirectN}},  variableElementStore, dStoreVariable,      kD,           S::Stay,  "the variable stored at the element directly"},
   {13, {{PushN},                {MovNtoR},              {AddN},                 {PopNto}},           selfUpdateWithR,     updateWithR,          kC | kD,      S::Stay,  "x = x + y is x += y"},
   {13, {{PushN},                {MovNtoR},              {SubN},                 {PopNto}},           selfUpdateWithR,     updateWithR,          kC | kD,      S::Stay,  "x = x - y is x -= y"},
   {13, {{PushN},                {MovNtoR},              {BAndN},                {PopNto}},           selfUpdateWithR,     updateWithR,          kC | kD,      S::Stay,  "x = x & y is x &= y"},

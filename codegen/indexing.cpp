@@ -1,8 +1,8 @@
 // Instruction selection for element addresses formed in P (FSR1) without the stack:
 // PopAddRToP adds a scaled R to the base on the top of the stack as it pops it into P,
-// AddIndexToP adds a scaled index variable to a P that already holds the base, and
+// AddIndexToP adds a scaled index variable to a P that already holds the base,
 // PtrIndirect8toRL reads the element byte into RL, as IndirectPop8RL does through an
-// address on the stack.
+// address on the stack, and MovNtoPtrIndirect stores a variable at P with movff.
 //
 // Scales of 1 (and 2, the word arrays) add the index bytes with addwf/addwfc; other
 // scales multiply each index byte with mullw and add PRODL:PRODH. A signed byte index
@@ -142,6 +142,18 @@ void addIndexToP(CodeGen& g, const AbstractInstr& in) {
   addProductToP(g, scale, true);
 }
 
+// *P := e, byte by byte; P ends where it began.
+void moveToElement(CodeGen& g, const AbstractInstr& in) {
+  const Centity& e = in.operand1;
+  const long n = in.size;
+  for (long k = 0; k < n; ++k) {
+    const std::string to = n == 1 ? "INDF1" : k + 1 < n ? "POSTINC1" : "POSTDEC1";
+    const std::string from = isStack(e) ? g.stackSlot(g.stackOffset(e) + k) : g.symbolText(nameOf(e), k);
+    g.emitInstruction("movff " + from + "," + to);
+  }
+  for (long k = 2; k < n; ++k) g.emitInstruction("movf POSTDEC1,F,0");
+}
+
 // The element byte read through P into RL.
 constexpr FixedSequence kIndexingSequences[] = {
     {op::PtrIndirect8toRL, 0, "movff INDF1,R0", 0, false},
@@ -154,6 +166,7 @@ bool CodeGen::translateIndexing(const AbstractInstr& in) {
   switch (in.opcode) {
     case op::PopAddRToP: popAddRToP(*this, in.value); return true;
     case op::AddIndexToP: addIndexToP(*this, in); return true;
+    case op::MovNtoPtrIndirect: moveToElement(*this, in); return true;
     default: return false;
   }
 }

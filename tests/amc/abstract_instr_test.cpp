@@ -34,7 +34,7 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
       {128, "IBIorTest8"},   {130, "DiscardR"},       {131, "SetBit8"},
       {132, "ClearBit8"},    {133, "GotoLabelIfBitSet"}, {134, "GotoLabelIfBitClear"},
       {135, "DelayCycles"},  {136, "ToggleBit8"},       {137, "PopAddRToP"},
-      {138, "AddIndexToP"},  {144, "IPBXorDirectN"},
+      {138, "AddIndexToP"},  {144, "IPBXorDirectN"}, {145, "MovNtoPtrIndirect"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.number);
@@ -46,8 +46,8 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
     ASSERT_NE(opcodeName(n), nullptr) << n;
     names.insert(opcodeName(n));
   }
-  EXPECT_EQ(names.size(), 145u) << "every printed name is different";
-  EXPECT_EQ(opcodeName(145), nullptr);
+  EXPECT_EQ(names.size(), 146u) << "every printed name is different";
+  EXPECT_EQ(opcodeName(146), nullptr);
   EXPECT_EQ(opcodeName(-1), nullptr);
 }
 

@@ -436,9 +436,15 @@ TEST(IndexingOptimizer, SumsPoppedIntoP) {
     {"12 a constant stored at the element",
                                  {I(op::PushN, 1, n.five), I(op::MovAddrToP, 0, n.a), Index(1, n.i, 1), I(op::PopPtrIndirectN, 1)},
                                  {I(op::MovAddrToP, 0, n.a), Index(1, n.i, 1), I(op::MovCstNTOPtrIndirect, 1, {}, 5)}, 1},
-    {"12 a variable stays pushed",
+    {"12 a variable stored at the element",
+                                 {I(op::PushN, 2, n.w), I(op::MovToP, 0, n.p), Index(1, n.i, 2), I(op::PopPtrIndirectN, 2)},
+                                 {I(op::MovToP, 0, n.p), Index(1, n.i, 2), I(op::MovNtoPtrIndirect, 2, n.w)}, 1},
+    {"12 a volatile variable stays pushed: its read comes first",
                                  {I(op::PushN, 1, n.vx), I(op::MovToP, 0, n.p), Index(1, n.i, 1), I(op::PopPtrIndirectN, 1)},
                                  {I(op::PushN, 1, n.vx), I(op::MovToP, 0, n.p), Index(1, n.i, 1), I(op::PopPtrIndirectN, 1)}, 0},
+    {"12 three bytes stay pushed",
+                                 {I(op::PushN, 3, n.w), I(op::MovAddrToP, 0, n.a), Index(1, n.i, 3), I(op::PopPtrIndirectN, 3)},
+                                 {I(op::PushN, 3, n.w), I(op::MovAddrToP, 0, n.a), Index(1, n.i, 3), I(op::PopPtrIndirectN, 3)}, 0},
   });
 }
 

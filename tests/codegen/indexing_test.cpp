@@ -34,6 +34,23 @@ TEST(CodeGenIndexing, SumPoppedIntoP) {
   });
 }
 
+TEST(CodeGenIndexing, VariableStoredAtP) {
+  Harness h;
+  Operands& o = h.ops;
+  h.checkAll({
+      {"global byte", sized(op::MovNtoPtrIndirect, 1, o.c), {"movff C18_c,INDF1"}, 0, 5, 5},
+      {"global word", sized(op::MovNtoPtrIndirect, 2, o.x), {"movff C18_x,POSTINC1", "movff C18_x+1,POSTDEC1"}, 0, 5, 5},
+      {"global long", sized(op::MovNtoPtrIndirect, 4, o.l),
+       {"movff C18_l,POSTINC1", "movff C18_l+1,POSTINC1", "movff C18_l+2,POSTINC1", "movff C18_l+3,POSTDEC1",
+        "movf POSTDEC1,F,0", "movf POSTDEC1,F,0"}, 0, 5, 5},
+      {"frame byte", sized(op::MovNtoPtrIndirect, 1, o.s1), {"movlw -1", "movff PLUSW0,INDF1"}, 0, U, 0xFF},
+      {"frame word", sized(op::MovNtoPtrIndirect, 2, o.s2),
+       {"movlw -3", "movff PLUSW0,POSTINC1", "movlw -2", "movff PLUSW0,POSTDEC1"}, 0, U, 0xFE},
+      {"frame word at the top", sized(op::MovNtoPtrIndirect, 2, o.t2), {"movff INDF0,POSTINC1", "movlw 1",
+                                                                        "movff PLUSW0,POSTDEC1"}, 0, U, 1},
+  });
+}
+
 TEST(CodeGenIndexing, IndexAddedToP) {
   Harness h;
   Operands& o = h.ops;

@@ -112,6 +112,10 @@ void elements(void) {
   i = 4;
   r_w0 = words[i];
   words[i] = words[i + 1];
+  words[i + 6] = r_w0;
+  gwp = &words[8];
+  si = -1;
+  gwp[si] = r_w0;
   words[i] += 777;
   words[i] -= words[i + 2];
   r_w1 = words[i];
@@ -127,7 +131,10 @@ void elements(void) {
   r_q0 = quads[i];
   quads[i] += 0x10000;
   quads[i] &= quads[i - 1];
+  quads[i + 2] = r_q0;
   r_q1 = quads[i];
+  k = 4;
+  quads[k] = r_q1;
   wi = 5;
   r_q2 = read_quad(quads, wi) + quads[wi - 4];
 
@@ -139,7 +146,7 @@ void elements(void) {
   i = 2;
   rec.vals[i] = 1234;
   rec.vals[i + 1] = rec.vals[i] * 2;
-  rec.bytes[i] = 99;
+  rec.bytes[i] = r_b0;
   r_wrec = rec.vals[i + 1] - rec.vals[i];
   recs[i].vals[1] = -5;
   recs[i].bytes[i - 1] = 17;
@@ -158,6 +165,9 @@ void elements(void) {
   for (i = 0; i < 6u; i++) lw[i] = (s16)i * -300;
   i = 5;
   local[i] += local[i - 1];
+  k = 77;
+  local[i + 1] = k;
+  lw[i] = swi;
   lw[i - 1] = lw[i] + lw[i - 2];
   lp = local;
   lwp = &lw[3];
@@ -172,6 +182,7 @@ void elements(void) {
   bytes8[next_index() + 1] = 40;
   vindex = 2;
   vbytes[vindex] = 8;
+  vbytes[vindex + 1] = r_b0;
   vbytes[vindex] += 1;
   r_vol = vbytes[vindex] + side;
 }
