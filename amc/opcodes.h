@@ -166,9 +166,18 @@ namespace vorn {
   X(IPRshiftConstNU,      "IPRshiftConstNU")       /* N E1|P K  E1 >>= K logical, inline */  \
   X(IPRshiftConstN,       "IPRshiftConstN")        /* N E1|P K  E1 >>= K arith., inline */ \
   X(MovDivResultNto,      "MovDivResultNto")       /* N E1 K    E1 := R0+K.., a division's result */ \
-  X(CountDown8,           "CountDown8")            /* E1 T      E1 -= 1, jump to T if not 0 */
+  X(CountDown8,           "CountDown8")            /* E1 T      E1 -= 1, jump to T if not 0 */  \
+  X(PopAddRToP,           "PopAddRToP")            /* K         P := TOS + K * R, popped */  \
+  X(AddIndexToP,          "AddIndexToP")           /* N E1 K I  P += K * E1, I: signed */    \
+  X(PtrIndirect8toRL,     "PtrIndirect8toRL")      /* -         RL := *P */                  \
+  X(IPAddDirectN,         "IPAddDirectN")          /* N E1 K I  E1 += K or R, P lost */     \
+  X(IPSubDirectN,         "IPSubDirectN")          /* N E1 K I  E1 -= K or R, P lost */     \
+  X(IPBAndDirectN,        "IPBAndDirectN")         /* N E1 K I  E1 &= K or R, P lost */     \
+  X(IPBOrDirectN,         "IPBOrDirectN")          /* N E1 K I  E1 |= K or R, P lost */     \
+  X(IPBXorDirectN,        "IPBXorDirectN")         /* N E1 K I  E1 ^= K or R, P lost */     \
+  X(MovNtoPtrIndirect,    "MovNtoPtrIndirect")     /* N E1      *P := E1 */
 
-// The operations, numbered 0 to 145 in list order: op::PushN, op::PopNto, ...
+// The operations, numbered 0 to 154 in list order: op::PushN, op::PopNto, ...
 namespace op {
 enum Opcode : int {
 #define VORN_OPCODE_ENUM(identifier, name) identifier,

@@ -18,6 +18,7 @@
 #include "amc/jump_threading.h"
 
 #include <cstdlib>
+#include <utility>
 #include <iterator>
 #include <set>
 
@@ -279,6 +280,7 @@ bool aMovAddrToP(Window& w) { w.a->opcode = op::MovAddrToP; return true; }
 bool aIndirectPopNR(Window& w) { w.a->opcode = op::IndirectPopNR; return true; }
 bool aIndirectPop8RL(Window& w) { w.a->opcode = op::IndirectPop8RL; return true; }
 bool aMovNtoR(Window& w) { w.a->opcode = op::MovNtoR; return true; }
+bool aPtrIndirect8toRL(Window& w) { w.a->opcode = op::PtrIndirect8toRL; w.a->size = 0; return true; }
 bool callLeavesResultByte(Window& w) {
   w.a->value -= 1;
   w.b->opcode = op::Mov8RLtoTos;
@@ -510,6 +512,34 @@ bool unequalZeroLeft(Window& w) {
 }
 
 // ---------------------------------------------------------------------------------------
+// P after an in-place operation
+
+// An in-place operation leaves P at the variable it changed, and the lowering reads the
+// new value through P when the source uses it (`r = (x += 3)`, `*++p`). A form that
+// changes the variable where it is, without P, is taken only where the next operation
+// does not read P: one of the operations at P, or one whose missing operand means *P.
+bool readsP(const AbstractInstr& in) {
+  switch (in.opcode) {
+    case op::PushPtrIndirectN: case op::PtrIndirectNtoR: case op::PtrIndirect8toRL:
+    case op::PopPtrIndirectN: case op::MovTosToPtrIndirectN: case op::MovPtrIndirectNto:
+    case op::MovPtrIndirectToPtr: case op::MovPTo2: case op::PushP: case op::AddCst16Ptr:
+    case op::MovCstNTOPtrIndirect: case op::AddIndexToP: case op::MovNtoPtrIndirect:
+    case op::AddCst16PtrIndirect:
+      return true;
+    case op::IncN: case op::DecN: case op::IPAddN: case op::IPSubN: case op::IPMulN:
+    case op::IPDivN: case op::IPDivNU: case op::IPModN: case op::IPModNU: case op::IPLshiftNU:
+    case op::IPRshiftNU: case op::IPRshiftN: case op::IPBAndN: case op::IPBOrN: case op::IPBXorN:
+    case op::IPLshiftConstNU: case op::IPRshiftConstNU: case op::IPRshiftConstN:
+    case op::SetBit8: case op::ClearBit8: case op::ToggleBit8: case op::GotoLabelIfBitSet:
+    case op::GotoLabelIfBitClear:
+      return in.operand1.isNull();
+    default:
+      return false;
+  }
+}
+bool pNotReadNext(const Window& w) { return !readsP(*w.b); }
+
+// ---------------------------------------------------------------------------------------
 // Shifts by a constant, and single bits of wider values
 
 // The inline forms of the shifts, on the top of the stack and in place.
@@ -552,7 +582,7 @@ bool constantCountInR(const Window& w) {
 }
 bool countInK(const Window& w) { return inlineCount(w.a->size, w.a->value); }
 bool immediateCountOfVariable(const Window& w) {
-  return w.a->immediate && reworkable(w.a->operand1) && countInK(w);
+  return w.a->immediate && reworkable(w.a->operand1) && countInK(w) && pNotReadNext(w);
 }
 // x = x op k of a variable the shift may rework in place.
 bool sameVariable(const AbstractInstr& push, const AbstractInstr& pop) {
@@ -589,11 +619,11 @@ bool wideBitTest(const Window& w) {
 // x |= bit, x &= ~bit of a wider x: one bsf or bcf.
 bool wideBitSet(const Window& w) {
   return (w.a->size == 2 || w.a->size == 4) && w.a->immediate && reworkable(w.a->operand1) &&
-         singleBitIn(w.a->value, w.a->size) >= 0;
+         singleBitIn(w.a->value, w.a->size) >= 0 && pNotReadNext(w);
 }
 bool wideBitClear(const Window& w) {
   return (w.a->size == 2 || w.a->size == 4) && w.a->immediate && reworkable(w.a->operand1) &&
-         singleBitIn(~static_cast<int64_t>(w.a->value), w.a->size) >= 0;
+         singleBitIn(~static_cast<int64_t>(w.a->value), w.a->size) >= 0 && pNotReadNext(w);
 }
 
 bool bInlineShiftByA(Window& w) {
@@ -644,6 +674,204 @@ bool aClearBit(Window& w) {
 }
 
 // ---------------------------------------------------------------------------------------
+// Element addresses in P and in-place updates of variables
+
+// The scale of an addition of R to an address on the stack.
+int32_t scaleOf(const AbstractInstr& add) { return add.is(op::Add16scale2) ? 2 : 1; }
+// The consumer of an address on the stack, reading through P instead once the address
+// is there: the address is popped into P (nothing left of the consumer), or the pointee
+// is read through P into RL, into R or onto the stack.
+bool throughP(AbstractInstr& consumer) {
+  switch (consumer.opcode) {
+    case op::PopP: consumer.opcode = op::Deleted; return true;
+    case op::IndirectPop8RL: consumer.opcode = op::PtrIndirect8toRL; consumer.size = 0; return true;
+    case op::IndirectPopNR: consumer.opcode = op::PtrIndirectNtoR; return true;
+    case op::IndirectN: consumer.opcode = op::PushPtrIndirectN; return true;
+    default: return false;
+  }
+}
+// TOS + R (or + 2R) and its consumer: P := TOS + R popped, the consumer through P.
+bool sumIntoP(Window& w) {
+  w.a->value = scaleOf(*w.a);
+  w.a->opcode = op::PopAddRToP;
+  w.a->size = 0;
+  return throughP(*w.b);
+}
+// The same with a constant offset between: the offset is added to P.
+bool sumWithOffsetIntoP(Window& w) {
+  w.a->value = scaleOf(*w.a);
+  w.a->opcode = op::PopAddRToP;
+  w.a->size = 0;
+  w.b->opcode = op::AddCst16Ptr;
+  return throughP(*w.c);
+}
+// R := K * the index pushed, then P := base + R: the scale belongs to the address sum.
+bool scaleFitsByte(const Window& w) {
+  int32_t k = 0;
+  if (!w.a->constantValue(k)) return false;
+  const long scale = static_cast<long>(k) * w.d->value;
+  return scale > 0 && scale <= 255;
+}
+bool scaledSum(Window& w) {
+  int32_t k = 0;
+  w.a->constantValue(k);
+  w.a->opcode = op::PopNR;
+  w.a->size = 2;
+  w.a->value = 0;
+  w.a->operand1 = 0;
+  w.b->opcode = op::PopAddRToP;
+  w.b->size = 0;
+  w.b->value = k * w.d->value;
+  return true;
+}
+// An index read as it stands: a variable or a constant, not a function's address.
+bool plainIndex(const AbstractInstr& load) {
+  return load.operand1 && !load.operand1->isFunction() &&
+         (load.operand1->isGlobal() || load.operand1->isOnStack() || load.operand1->isConstant());
+}
+bool byteIndexOfAddress(const Window& w) { return plainIndex(*w.b) && w.c->size == 2; }
+bool byteIndexOfPointer(const Window& w) { return pointerVariable(*w.a) && byteIndexOfAddress(w); }
+bool wordIndexOfAddress(const Window& w) { return plainIndex(*w.b); }
+bool wordIndexOfPointer(const Window& w) { return pointerVariable(*w.a) && plainIndex(*w.b); }
+// The base into P (the address of an array, or a pointer's value), the index added to it.
+bool indexIntoP(Window& w, int32_t indexSize, bool isSigned, int32_t scale) {
+  w.a->opcode = w.a->is(op::PushAddr) ? op::MovAddrToP : op::MovToP;
+  w.a->size = 0;
+  w.b->opcode = op::AddIndexToP;
+  w.b->size = indexSize;
+  w.b->value = scale;
+  w.b->immediate = isSigned;
+  return true;
+}
+bool byteIndexIntoP(Window& w) { return indexIntoP(w, 1, w.c->value != 0, w.d->value); }
+bool wordIndexIntoP(Window& w) { return indexIntoP(w, 2, false, w.c->value); }
+// A constant offset after the index goes before it, towards the base it joins.
+bool swapAB(Window& w) { std::swap(*w.a, *w.b); return true; }
+// A constant stored at the element: the store takes it without the stack.
+bool constantElementStore(const Window& w) { return !noConstant(*w.a) && w.a->size == w.d->size && w.a->size <= 4; }
+bool dStoreConstant(Window& w) {
+  int32_t v = 0;
+  w.a->constantValue(v);
+  w.d->opcode = op::MovCstNTOPtrIndirect;
+  w.d->size = w.a->size;
+  w.d->value = v;
+  return true;
+}
+
+// A byte on the stack widened to a word, then popped into R: it goes to RL, R0H follows.
+bool aWidensByte(const Window& w) { return w.a->value == 1; }
+bool popByteWidened(Window& w) {
+  const int32_t sign = w.a->is(op::CastN_N) ? 1 : 0;
+  w.a->opcode = op::Pop8RL;
+  w.a->size = 0;
+  w.a->value = 0;
+  w.b->opcode = op::ExtendRL;
+  w.b->size = 2;
+  w.b->value = sign;
+  return true;
+}
+
+// (base + s * (byte widened + k)): the sum is a word, so it is base + s * widened byte,
+// then s * k added to P; the constant then joins the base (pairs 47, 38).
+bool offsetAfterIndex(Window& w) {
+  int32_t k = w.b->value;
+  if (w.b->is(op::Inc16TOS)) k = 1;
+  if (w.b->is(op::Dec16TOS)) k = -1;
+  const int32_t scale = w.d->value;
+  popByteWidened(w);
+  w.c->opcode = op::PopAddRToP;
+  w.c->size = 0;
+  w.c->value = scale;
+  w.d->opcode = op::AddCst16Ptr;
+  w.d->size = 0;
+  w.d->value = static_cast<int16_t>(k * scale);
+  return true;
+}
+
+// A variable stored at an element: read after the address is formed, which reads only
+// plain variables, so a volatile one keeps its place before them.
+bool variableElementStore(const Window& w) {
+  const Centity& x = w.a->operand1;
+  return x && !isVolatile(x) && !x->isFunction() && !x->isConstant() && (x->isGlobal() || x->isOnStack()) &&
+         w.a->size == w.d->size && (w.a->size == 1 || w.a->size == 2 || w.a->size == 4);
+}
+bool dStoreVariable(Window& w) {
+  const AbstractInstr value = *w.a;
+  *w.a = *w.b;
+  *w.b = *w.c;
+  w.c->opcode = op::MovNtoPtrIndirect;
+  w.c->size = value.size;
+  w.c->operand1 = value.operand1;
+  w.c->operand2 = 0;
+  w.c->value = 0;
+  w.c->immediate = false;
+  return true;
+}
+
+// The in-place form that works on the operand itself, of each in-place operation.
+int32_t directForm(int32_t opcode) {
+  switch (opcode) {
+    case op::IPAddN: case op::AddN: case op::IncN: return op::IPAddDirectN;
+    case op::IPSubN: case op::SubN: case op::DecN: return op::IPSubDirectN;
+    case op::IPBAndN: case op::BAndN: return op::IPBAndDirectN;
+    case op::IPBOrN: case op::BOrN: return op::IPBOrDirectN;
+    case op::IPBXorN: case op::BXorN: return op::IPBXorDirectN;
+    default: return op::None;
+  }
+}
+// A variable of 1, 2 or 4 bytes, global or in the frame.
+// Not a volatile one: the operation at P reads every byte (a byte the constant leaves
+// unchanged too), where the direct form skips it.
+bool directTarget(const Centity& e, int32_t n) {
+  return e && !e->isFunction() && !e->isConstant() && (e->isGlobal() || e->isOnStack()) && !isVolatile(e) &&
+         (n == 1 || n == 2 || n == 4);
+}
+bool aDirectTarget(const Window& w) { return directTarget(w.a->operand1, w.a->size) && pNotReadNext(w); }
+bool aDirect(Window& w) { w.a->opcode = directForm(w.a->opcode); return true; }
+// x++ and x-- of 4 bytes: a step of one added in place.
+bool aStepDirect(Window& w) {
+  w.a->opcode = directForm(w.a->opcode);
+  w.a->setImmediate(1);
+  return true;
+}
+// x = x op y: x read and written by the same statement, not volatile (its read would
+// move after y's).
+bool selfUpdate(const Window& w, const AbstractInstr& op, const AbstractInstr& store) {
+  const Centity& x = w.a->operand1;
+  return x && x == store.operand1 && !isVolatile(x) && directTarget(x, w.a->size) &&
+         w.a->size == op.size && w.a->size == store.size;
+}
+bool selfUpdateWithR(const Window& w) {
+  return selfUpdate(w, *w.c, *w.d) && w.b->size == w.a->size && !w.c->immediate && w.b->operand1 &&
+         !w.b->operand1->isFunction();
+}
+bool selfUpdateWithConstant(const Window& w) { return selfUpdate(w, *w.b, *w.c) && w.b->immediate; }
+// The load of y stays, then x op= R; a constant y becomes the immediate operand.
+bool updateWithR(Window& w) {
+  const int32_t opcode = directForm(w.c->opcode);
+  const Centity x = w.a->operand1;
+  int32_t v = 0;
+  if (w.b->constantValue(v)) {
+    w.a->opcode = opcode;
+    w.a->setImmediate(v);
+    mark(w.b);
+    return true;
+  }
+  *w.a = *w.b;
+  w.b->opcode = opcode;
+  w.b->operand1 = x;
+  w.b->operand2 = 0;
+  w.b->value = 0;
+  w.b->immediate = false;
+  return true;
+}
+bool updateWithConstant(Window& w) {
+  w.a->opcode = directForm(w.b->opcode);
+  w.a->setImmediate(w.b->value);
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
 // The rules
 
 using op::AddCst16Ptr, op::AddCst16TOS16, op::AddCst8TOS16, op::AddN, op::BAndN, op::BOrN,
@@ -653,7 +881,9 @@ using op::AddCst16Ptr, op::AddCst16TOS16, op::AddCst8TOS16, op::AddN, op::BAndN,
     op::MovConst16toR, op::MovN, op::MovNtoR, op::MovToP, op::Pop8R, op::Pop8RL, op::PopNR,
     op::PopNto, op::PopP, op::PopPtrIndirectN, op::PopTestN, op::Push8RL, op::PushAddr,
     op::PushN, op::PushNR, op::PushP, op::PushPtrIndirectN, op::PutLabel, op::Return0,
-    op::SubN, op::TestN;
+    op::SubN, op::TestN, op::Add16scale2, op::IndirectPop8RL, op::ExtendRL, op::MulN,
+    op::AddIndexToP, op::PopAddRToP, op::IPAddN, op::IPSubN, op::IPBAndN, op::IPBOrN,
+    op::IPBXorN, op::IncN, op::DecN, op::Dec16TOS;
 
 using S = Then;
 
@@ -715,6 +945,26 @@ constexpr Rule<2> kPairRules[] = {
   {48, {{op::IPRshiftN},        {kAnyOp}},              immediateCountOfVariable, aInlineShift,    kNone,   S::ToB,    "the same shift, inline"},
   {49, {{op::IPBOrN},           {kAnyOp}},              wideBitSet,          aSetBit,              kNone,   S::ToB,    "or with one bit sets that bit"},
   {50, {{op::IPBAndN},          {kAnyOp}},              wideBitClear,        aClearBit,            kNone,   S::ToB,    "and with one bit clear clears that bit"},
+  {46, {{AddN, 2},              {PopP}},                nullptr,             sumIntoP,             kNone,   S::Stay,   "P takes the sum that went through the stack"},
+  {46, {{AddN, 2},              {IndirectPop8RL}},      nullptr,             sumIntoP,             kNone,   S::Stay,   "the element read through P, its address not pushed"},
+  {46, {{AddN, 2},              {IndirectPopNR}},       nullptr,             sumIntoP,             kNone,   S::Stay,   "the element read through P, its address not pushed"},
+  {46, {{AddN, 2},              {IndirectN}},           nullptr,             sumIntoP,             kNone,   S::Stay,   "the element read through P, its address not pushed"},
+  {46, {{Add16scale2},          {PopP}},                nullptr,             sumIntoP,             kNone,   S::Stay,   "P takes the sum that went through the stack"},
+  {46, {{Add16scale2},          {IndirectPop8RL}},      nullptr,             sumIntoP,             kNone,   S::Stay,   "the element read through P, its address not pushed"},
+  {46, {{Add16scale2},          {IndirectPopNR}},       nullptr,             sumIntoP,             kNone,   S::Stay,   "the element read through P, its address not pushed"},
+  {46, {{Add16scale2},          {IndirectN}},           nullptr,             sumIntoP,             kNone,   S::Stay,   "the element read through P, its address not pushed"},
+  {47, {{AddIndexToP},          {AddCst16Ptr}},         nullptr,             swapAB,               kNone,   S::Stay,   "additions to P in either order; the constant joins the base"},
+  {48, {{IPAddN},               {kAnyOp}},              aDirectTarget,       aDirect,              kNone,   S::ToB,    "the variable changed where it is"},
+  {48, {{IPSubN},               {kAnyOp}},              aDirectTarget,       aDirect,              kNone,   S::ToB,    "the variable changed where it is"},
+  {48, {{IPBAndN},              {kAnyOp}},              aDirectTarget,       aDirect,              kNone,   S::ToB,    "the variable changed where it is"},
+  {48, {{IPBOrN},               {kAnyOp}},              aDirectTarget,       aDirect,              kNone,   S::ToB,    "the variable changed where it is"},
+  {48, {{IPBXorN},              {kAnyOp}},              aDirectTarget,       aDirect,              kNone,   S::ToB,    "the variable changed where it is"},
+  {49, {{IncN, 4},              {kAnyOp}},              aDirectTarget,       aStepDirect,          kNone,   S::ToB,    "a step of one added where the variable is"},
+  {49, {{DecN, 4},              {kAnyOp}},              aDirectTarget,       aStepDirect,          kNone,   S::ToB,    "a step of one subtracted where the variable is"},
+  {50, {{PushPtrIndirectN, 1},  {Pop8RL}},              nullptr,             aPtrIndirect8toRL,    kB,      S::Stay,   "the pointee byte loaded into RL directly"},
+  {51, {{CastN_NU, 2},          {PopNR, 2}},            aWidensByte,         popByteWidened,       kNone,   S::Stay,   "the byte popped into RL and widened there"},
+  {51, {{CastN_N, 2},           {PopNR, 2}},            aWidensByte,         popByteWidened,       kNone,   S::Stay,   "the byte popped into RL and widened there"},
+  {52, {{Push8RL},              {Pop8RL}},              nullptr,             nullptr,              kA | kB, S::AfterB, "RL pushed and popped back is unchanged"},
 };
 
 // #   a                        b                       c                       condition            rewrite               erase    then       why it computes the same
@@ -751,6 +1001,15 @@ constexpr Rule<3> kTripletRules[] = {
   {28, {{op::IBAndTest8},       {CleanStack},           {GotoLabelIf}},         singleBitJumpC,      bitJumpC,             kA,      S::ToB,    "a mask of one bit is zero exactly when that bit is clear"},
   {29, {{PushN},                {BAndN},                {PopTestN}},            wideBitTest,         wideBitJump,          kA | kB | kC, S::AfterC, "a mask of one bit is zero exactly when that bit is clear"},
   {30, {{PushN},                {kAnyOp},               {PopNto}},              shiftBack,           aShiftInPlace,        kB | kC, S::Stay,   "x = x shifted is x shifted in place"},
+  {29, {{AddN, 2},              {AddCst8TOS16},         {PopP}},                nullptr,             sumWithOffsetIntoP,   kNone,   S::Stay,   "P takes the sum, then the offset"},
+  {29, {{AddN, 2},              {AddCst8TOS16},         {IndirectPop8RL}},      nullptr,             sumWithOffsetIntoP,   kNone,   S::Stay,   "the member read through P, its address not pushed"},
+  {29, {{AddN, 2},              {AddCst8TOS16},         {IndirectPopNR}},       nullptr,             sumWithOffsetIntoP,   kNone,   S::Stay,   "the member read through P, its address not pushed"},
+  {29, {{AddN, 2},              {AddCst8TOS16},         {IndirectN}},           nullptr,             sumWithOffsetIntoP,   kNone,   S::Stay,   "the member read through P, its address not pushed"},
+  {30, {{PushAddr},             {MovNtoR, 2},           {PopAddRToP}},          wordIndexOfAddress,  wordIndexIntoP,       kC,      S::Stay,   "the array's address into P, the index added there"},
+  {30, {{PushN, 2},             {MovNtoR, 2},           {PopAddRToP}},          wordIndexOfPointer,  wordIndexIntoP,       kC,      S::Stay,   "the pointer into P, the index added there"},
+  {31, {{PushN},                {BAndN},                {PopNto}},              selfUpdateWithConstant, updateWithConstant, kB | kC, S::Stay,   "x = x & k is x &= k"},
+  {31, {{PushN},                {BOrN},                 {PopNto}},              selfUpdateWithConstant, updateWithConstant, kB | kC, S::Stay,   "x = x | k is x |= k"},
+  {31, {{PushN},                {BXorN},                {PopNto}},              selfUpdateWithConstant, updateWithConstant, kB | kC, S::Stay,   "x = x ^ k is x ^= k"},
 };
 
 // #   a                        b                       c                       d                    condition            rewrite               erase         then      why it computes the same
@@ -767,6 +1026,26 @@ constexpr Rule<4> kQuadrupletRules[] = {
   {10, {{PushN},                {kAnyOp},               {BAndN},                {PopNto}},           shiftThenBitsBack,   aShiftdBitsInPlace,   kB | kC,      S::Stay,  "x = (x shifted) & k is x shifted, then & k, in place"},
   {10, {{PushN},                {kAnyOp},               {BOrN},                 {PopNto}},           shiftThenBitsBack,   aShiftdBitsInPlace,   kB | kC,      S::Stay,  "x = (x shifted) | k is x shifted, then | k, in place"},
   {10, {{PushN},                {kAnyOp},               {BXorN},                {PopNto}},           shiftThenBitsBack,   aShiftdBitsInPlace,   kB | kC,      S::Stay,  "x = (x shifted) ^ k is x shifted, then ^ k, in place"},
+  {10, {{MovConst16toR},        {MulN, 2},              {PopNR, 2},             {PopAddRToP}},       scaleFitsByte,       scaledSum,            kC | kD,      S::Stay,  "the index's scale belongs to the address sum"},
+  {11, {{PushAddr},             {Mov8toRL},             {ExtendRL},             {PopAddRToP}},       byteIndexOfAddress,  byteIndexIntoP,       kC | kD,      S::Stay,  "the array's address into P, the widened index added there"},
+  {11, {{PushN, 2},             {Mov8toRL},             {ExtendRL},             {PopAddRToP}},       byteIndexOfPointer,  byteIndexIntoP,       kC | kD,      S::Stay,  "the pointer into P, the widened index added there"},
+  {12, {{PushN},                {MovAddrToP},           {AddIndexToP},          {PopPtrIndirectN}},  constantElementStore, dStoreConstant,      kA,           S::ToB,   "the constant stored at the element directly"},
+  {12, {{PushN},                {MovToP},               {AddIndexToP},          {PopPtrIndirectN}},  constantElementStore, dStoreConstant,      kA,           S::ToB,   "the constant stored at the element directly"},
+  {12, {{PushN},                {MovAddrToP},           {AddIndexToP},          {PopPtrIndirectN}},  variableElementStore, dStoreVariable,      kD,           S::Stay,  "the variable stored at the element directly"},
+  {12, {{PushN},                {MovToP},               {AddIndexToP},          {PopPtrIndirectN}},  variableElementStore, dStoreVariable,      kD,           S::Stay,  "the variable stored at the element directly"},
+  {13, {{PushN},                {MovNtoR},              {AddN},                 {PopNto}},           selfUpdateWithR,     updateWithR,          kC | kD,      S::Stay,  "x = x + y is x += y"},
+  {13, {{PushN},                {MovNtoR},              {SubN},                 {PopNto}},           selfUpdateWithR,     updateWithR,          kC | kD,      S::Stay,  "x = x - y is x -= y"},
+  {13, {{PushN},                {MovNtoR},              {BAndN},                {PopNto}},           selfUpdateWithR,     updateWithR,          kC | kD,      S::Stay,  "x = x & y is x &= y"},
+  {13, {{PushN},                {MovNtoR},              {BOrN},                 {PopNto}},           selfUpdateWithR,     updateWithR,          kC | kD,      S::Stay,  "x = x | y is x |= y"},
+  {13, {{PushN},                {MovNtoR},              {BXorN},                {PopNto}},           selfUpdateWithR,     updateWithR,          kC | kD,      S::Stay,  "x = x ^ y is x ^= y"},
+  {14, {{CastN_NU, 2},          {Inc16TOS},             {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
+  {14, {{CastN_NU, 2},          {Dec16TOS},             {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
+  {14, {{CastN_NU, 2},          {AddCst8TOS16},         {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
+  {14, {{CastN_NU, 2},          {AddCst16TOS16},        {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
+  {14, {{CastN_N, 2},           {Inc16TOS},             {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
+  {14, {{CastN_N, 2},           {Dec16TOS},             {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
+  {14, {{CastN_N, 2},           {AddCst8TOS16},         {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
+  {14, {{CastN_N, 2},           {AddCst16TOS16},        {PopNR, 2},             {PopAddRToP}},       aWidensByte,         offsetAfterIndex,     kNone,        S::Stay,  "a constant added to a widened index joins the base"},
 };
 
 template <int W, std::size_t R>

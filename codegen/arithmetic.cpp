@@ -45,10 +45,12 @@ bool movesPointer(const std::string& location) {
 // was not just loaded) it is a subtraction of 256 - c: the same byte and, for c != 0, the
 // same carry (f - (256 - c) borrows exactly when f + c does not carry), in the same words
 // and cycles. Adding 0 then only clears the carry.
-void addConstantByte(CodeGen& g, long c, const std::string& location, bool fsrJustLoaded = false) {
+// access is the access bit of a named location ("1" after a bank selection).
+void addConstantByte(CodeGen& g, long c, const std::string& location, bool fsrJustLoaded = false,
+                     const std::string& access = "0") {
   if (fsrJustLoaded || !isSteppedIndirect(location)) {
     g.loadW(c);
-    g.emitInstruction("addwf " + location + ",F,0");
+    g.emitInstruction("addwf " + location + ",F," + access);
   } else if ((c & 0xFF) == 0) {
     g.emitInstruction("bcf STATUS,C,0");
     if (movesPointer(location)) g.emitInstruction("movf " + location + ",F,0");
@@ -449,19 +451,21 @@ bool isSpecialByte(const BitWords& w, long b) {
 
 // Applies the constant byte b to a location. An unchanged byte writes nothing, unless
 // the access moves a pointer: then a movf keeps the walk in step.
-void byteRule(CodeGen& g, const BitWords& w, const std::string& location, long b) {
+// access is the access bit of a named location ("1" after a bank selection).
+void byteRule(CodeGen& g, const BitWords& w, const std::string& location, long b,
+              const std::string& access = "0") {
   b &= 0xFF;
   if (b == w.unchanged) {
     if (movesPointer(location)) g.emitInstruction("movf " + location + ",F,0");
   } else if (w.fullInstr != nullptr && b == w.fullByte) {
-    g.emitInstruction(std::string(w.fullInstr) + " " + location + ",0");
+    g.emitInstruction(std::string(w.fullInstr) + " " + location + "," + access);
   } else if (singleBitPosition(w, b) >= 0 &&
              !(isSteppedIndirect(location) && std::string(w.bitInstr) != "btg")) {
     g.emitInstruction(std::string(w.bitInstr) + " " + location + "," +
-                      decimalText(singleBitPosition(w, b)) + ",0");
+                      decimalText(singleBitPosition(w, b)) + "," + access);
   } else {
     g.loadW(b, true);
-    g.emitInstruction(std::string(w.withW) + " " + location + ",F,0");
+    g.emitInstruction(std::string(w.withW) + " " + location + ",F," + access);
   }
 }
 
@@ -560,14 +564,14 @@ constexpr AddSubWords kSub = {"subwf", "subwfb", "decf"};
 
 // The low byte of a constant: a step of one where it is 1.
 void constantLowByte(CodeGen& g, const AddSubWords& w, long v, const std::string& location,
-                     bool fsrJustLoaded) {
+                     bool fsrJustLoaded, const std::string& access = "0") {
   if (byteOf(v, 0) == 1) {
-    g.emitInstruction(std::string(w.stepOne) + " " + location + ",F,0");
+    g.emitInstruction(std::string(w.stepOne) + " " + location + ",F," + access);
   } else if (w.first == kAdd.first) {
-    addConstantByte(g, byteOf(v, 0), location, fsrJustLoaded);
+    addConstantByte(g, byteOf(v, 0), location, fsrJustLoaded, access);
   } else {
     g.loadW(byteOf(v, 0));
-    g.emitInstruction(std::string(w.first) + " " + location + ",F,0");
+    g.emitInstruction(std::string(w.first) + " " + location + ",F," + access);
   }
 }
 
@@ -623,6 +627,106 @@ void emitIPAddSubN(CodeGen& g, const AddSubWords& w, const AbstractInstr& in) {
   } else {
     g.emitComment("CodeGen::emitIPAddSubN internal error");
   }
+}
+
+// ---------------------------------------------------------------------------------------
+// In-place operations applied to their operand directly.
+//
+// The optimiser turns IPAddN and its kin into these when the operand is a variable of 1,
+// 2 or 4 bytes. Each byte of an access-bank operand (a global there, or a local kept in
+// the access bank) is changed where it is, "addwf C18_x+k,F,0" and its carry chain, and
+// so is a banked global of one or two bytes after "movlb HIGH ( C18_x+k )"; any other
+// operand is reached through P loaded inline, FSR0 + distance for a frame operand
+// instead of the frame routine's call (ILFSR1 for a 4-byte banked global, as before),
+// and the bytes at P are changed as the operation at P would. A frame byte with a single-bit,
+// full-byte or step-of-one constant is changed through PLUSW0 without P.
+struct DirectRow {
+  int opcode;
+  int atPOpcode;               // the same operation on the bytes at P
+  const AddSubWords* addSub;   // addition or subtraction, else
+  const BitWords* bits;        // the bitwise operation
+};
+const DirectRow kDirectOperations[] = {
+    {op::IPAddDirectN,  op::IPAddN,  &kAdd,   nullptr},
+    {op::IPSubDirectN,  op::IPSubN,  &kSub,   nullptr},
+    {op::IPBAndDirectN, op::IPBAndN, nullptr, &kBitOps[0]},
+    {op::IPBOrDirectN,  op::IPBOrN,  nullptr, &kBitOps[1]},
+    {op::IPBXorDirectN, op::IPBXorN, nullptr, &kBitOps[2]},
+};
+
+// Byte k of a global operand where it is, combined with byte k of the constant or of R
+// (the one byte in W); banked RAM after a bank selection (movlb changes neither W nor
+// the carry).
+void directByte(CodeGen& g, const DirectRow& row, const AbstractInstr& in, long k) {
+  if (!in.immediate && in.size > 1) {
+    g.emitInstruction("movf R0" + (k == 0 ? std::string() : "+" + decimalText(k)) + ",W,0");
+    g.wKnown = false;
+  }
+  const CodeGen::Banked t = g.bankedSymbol(in.operand1, k);
+  if (row.bits != nullptr) {
+    if (in.immediate)
+      byteRule(g, *row.bits, t.symbol, byteOf(in.value, static_cast<int>(k)), t.access);
+    else
+      g.emitInstruction(std::string(row.bits->withW) + " " + t.symbol + ",F," + t.access);
+    return;
+  }
+  if (in.immediate && k == 0) {
+    constantLowByte(g, *row.addSub, in.value, t.symbol, false, t.access);
+    return;
+  }
+  if (in.immediate) g.loadW(byteOf(in.value, static_cast<int>(k)));
+  g.emitInstruction(std::string(k == 0 ? row.addSub->first : row.addSub->carry) + " " + t.symbol + ",F," +
+                    t.access);
+}
+
+// A global changed where it is: every byte in the access bank, or one or two bytes of
+// banked RAM (a bank selection each, no more than loading P).
+bool globalInPlace(CodeGen& g, const Centity& e, long n) {
+  if (!isGlobal(e)) return false;
+  for (long k = 0; k < n; ++k)
+    if (!g.inAccessBank(e, k)) return n <= 2;
+  return true;
+}
+
+// A frame byte changed through PLUSW0: a single-bit or full-byte constant, or a step of one.
+bool frameByteWithoutP(const DirectRow& row, const AbstractInstr& in) {
+  if (!isStack(in.operand1) || in.size != 1 || !in.immediate) return false;
+  if (row.bits != nullptr) return isSpecialByte(*row.bits, byteOf(in.value, 0));
+  return byteOf(in.value, 0) == 1;
+}
+
+void inPlaceDirect(CodeGen& g, const DirectRow& row, const AbstractInstr& in) {
+  const Centity& e = in.operand1;
+  if (globalInPlace(g, e, in.size)) {
+    for (long k = 0; k < in.size; ++k) directByte(g, row, in, k);
+    if (!in.immediate) g.wKnown = false;
+    return;
+  }
+  if (frameByteWithoutP(row, in)) {
+    const std::string slot = g.stackSlot(g.stackOffset(e));
+    if (row.bits != nullptr)
+      byteRule(g, *row.bits, slot, byteOf(in.value, 0));
+    else
+      g.emitInstruction(std::string(row.addSub->stepOne) + " " + slot + ",F,0");
+    return;
+  }
+  AbstractInstr atP = in;
+  atP.opcode = row.atPOpcode;
+  atP.operand1 = 0;
+  if (isStack(e)) {
+    // Forming the address takes W: a byte operand waits in PRODL.
+    const bool byteInW = in.size == 1 && !in.immediate;
+    if (byteInW) g.emitInstruction("movwf PRODL,0");
+    g.frameAddress(g.stackOffset(e), "movwf FSR1L,0", "movwf FSR1H,0");
+    if (byteInW) g.emitInstruction("movf PRODL,W,0");
+  } else {
+    g.loadPointer(e, 0);
+  }
+  if (row.bits != nullptr)
+    bitwiseInPlace(g, *row.bits, atP);
+  else
+    emitIPAddSubN(g, *row.addSub, atP);
+  g.wKnown = false;
 }
 
 // "8", "16" or "32" for the sizes the routines exist for; "" otherwise.
@@ -730,6 +834,12 @@ bool CodeGen::translateArithmetic(const AbstractInstr& in) {
   for (const ShiftRow& row : kShifts) {
     if (in.opcode == row.opcode) {
       shiftTop(g, row, in.size, in.value);
+      return true;
+    }
+  }
+  for (const DirectRow& row : kDirectOperations) {
+    if (in.opcode == row.opcode) {
+      inPlaceDirect(g, row, in);
       return true;
     }
   }

@@ -438,8 +438,8 @@ void CodeGen::translateInstruction(const AbstractInstr& instr) {
   }
   if (translateFrame(instr) || translateDataMovement(instr) || translateArithmetic(instr) ||
       translateBranch(instr) || translateBitOperation(instr) || translateCompareBranch(instr) ||
-      translateDelay(*this, instr) || translateShift(*this, instr) || translateDivisionResult(*this, instr) ||
-      translateCountDown(*this, instr))
+      translateIndexing(instr) || translateDelay(*this, instr) || translateShift(*this, instr) ||
+      translateDivisionResult(*this, instr) || translateCountDown(*this, instr))
     return;
   emitLine("; <not yet implemented> " + decimalText(opcode));
 }

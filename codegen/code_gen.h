@@ -119,6 +119,7 @@ class CodeGen {
   bool translateBranch(const AbstractInstr& instr);
   bool translateBitOperation(const AbstractInstr& instr);
   bool translateCompareBranch(const AbstractInstr& instr);  // GotoLabelIfCompare
+  bool translateIndexing(const AbstractInstr& instr);  // codegen/indexing.cpp
   void enterFunction(const AbstractInstr& instr);
   void exitFunction(const AbstractInstr& instr);
   void reportUnbalancedStack(const char* where);  // "entry" or "exit"

@@ -36,6 +36,7 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
       {135, "DelayCycles"},  {136, "ToggleBit8"},       {137, "GotoLabelIfCompare"},
       {138, "LshiftConstNU"}, {140, "RshiftConstN"}, {143, "IPRshiftConstN"},
       {144, "MovDivResultNto"}, {145, "CountDown8"},
+      {146, "PopAddRToP"},   {147, "AddIndexToP"},  {153, "IPBXorDirectN"}, {154, "MovNtoPtrIndirect"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.number);
@@ -47,8 +48,8 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
     ASSERT_NE(opcodeName(n), nullptr) << n;
     names.insert(opcodeName(n));
   }
-  EXPECT_EQ(names.size(), 146u) << "every printed name is different";
-  EXPECT_EQ(opcodeName(146), nullptr);
+  EXPECT_EQ(names.size(), 155u) << "every printed name is different";
+  EXPECT_EQ(opcodeName(155), nullptr);
   EXPECT_EQ(opcodeName(-1), nullptr);
 }
 

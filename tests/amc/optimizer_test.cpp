@@ -280,6 +280,8 @@ TEST(Optimizer, ShiftsAndBitsOfWiderValues) {
   setW.operand1 = n.w;
   clearL4.operand1 = l4;
   twoBits.operand1 = n.w;
+  AbstractInstr twoBitsInPlace = twoBits;  // not one bit: the or of the variable where it is
+  twoBitsInPlace.opcode = op::IPBOrDirectN;
   AbstractInstr bigCount = Imm(op::IPLshiftNU, 2, 16);
   bigCount.operand1 = n.w;
   checkPass(pairPass, {
@@ -288,7 +290,7 @@ TEST(Optimizer, ShiftsAndBitsOfWiderValues) {
     {"48 w <<= 16 stays",           {bigCount, ret}, {bigCount, ret}, 0},
     {"49 w |= 0x4000: bit 14",      {setW, ret}, {I(op::SetBit8, 0, n.w, 14), ret}, 1},
     {"50 l4 &= ~0x10000: bit 16",   {clearL4, ret}, {I(op::ClearBit8, 0, l4, 16), ret}, 1},
-    {"49 two bits stay",            {twoBits, ret}, {twoBits, ret}, 0},
+    {"49 two bits: or in place",    {twoBits, ret}, {twoBitsInPlace, ret}, 1},
   });
   const AbstractInstr shifted = I(op::RshiftConstNU, 2, {}, 1);
   checkPass(tripletPass, {
@@ -591,6 +593,176 @@ TEST(CountDown, LoopsOverAByteCounter) {
     EXPECT_EQ(text(list), text(table, row.after)) << row.name;
     EXPECT_EQ(rewrites, row.count) << row.name;
   }
+}
+
+// ---------------------------------------------------------------------------------------
+// Element addresses in P and in-place updates of variables: each rule on a small list,
+// the cases each must leave alone, and whole optimisations of the sequences the lowering
+// produces for a[i], p[i], t[i].b, a[i] = k and x = x op y, with volatile objects and an
+// index with a side effect accessed exactly as written (count -1: the whole optimisation).
+
+AbstractInstr ImmOn(int32_t opcode, int32_t n, const Centity& e1, int32_t k) {
+  AbstractInstr in = I(opcode, n, e1);
+  in.setImmediate(k);
+  return in;
+}
+// P += scale * e, e of n bytes.
+AbstractInstr Index(int32_t n, const Centity& e, int32_t scale, bool isSigned = false) {
+  AbstractInstr in = I(op::AddIndexToP, n, e, scale);
+  in.immediate = isSigned;
+  return in;
+}
+
+Centity declared(const char* name, int32_t kind, int32_t typeKind, bool isVolatile = false, int32_t value = -1) {
+  Ctype t = Ctype::make(typeKind);
+  t->isVolatile = isVolatile;
+  return Centity::make(name, kind, value, t);
+}
+
+struct IndexNames {
+  Centity a = declared("a", entityGlobal, kindUnsignedChar);  // an array's entity: its address is pushed
+  Centity i = declared("i", entityGlobal, kindUnsignedChar);
+  Centity s = declared("s", entityAuto, kindChar, false, 3);
+  Centity w = declared("w", entityGlobal, kindUnsignedLong);
+  Centity q = declared("q", entityAuto, kindLong32, false, 4);
+  Centity p = declared("p", entityGlobal, kindUnsignedLong);  // a 2-byte pointer value
+  Centity vx = declared("vx", entityGlobal, kindUnsignedChar, true);
+  Centity f = Centity::make("f", entityGlobal, -1, Ctype::make(kindFunction));
+  Centity five = Centity::make("5", entityConstant, 5, Ctype::make(kindChar));
+};
+
+// One pass over each row's list, or the whole optimisation when the pass is null.
+void checkRows(Pass pass, const std::vector<Row>& rows) {
+  if (pass != nullptr) {
+    checkPass(pass, rows);
+    return;
+  }
+  SymbolTable table;
+  for (const Row& row : rows) {
+    CodeList list(table);
+    for (const AbstractInstr& in : row.before) list.append(in);
+    optimize(list);
+    EXPECT_EQ(text(list), text(table, row.after)) << row.name;
+  }
+}
+
+TEST(IndexingOptimizer, SumsPoppedIntoP) {
+  IndexNames n;
+  const AbstractInstr sum1 = I(op::PopAddRToP, 0, {}, 1), sum2 = I(op::PopAddRToP, 0, {}, 2);
+  checkRows(pairPass, {
+    {"46 P := TOS + R",          {I(op::AddN, 2), I(op::PopP)},                     {sum1}, 1},
+    {"46 element byte into RL",  {I(op::Add16scale2), I(op::IndirectPop8RL, 1)},    {sum2, I(op::PtrIndirect8toRL)}, 1},
+    {"46 element into R",        {I(op::AddN, 2), I(op::IndirectPopNR, 2)},         {sum1, I(op::PtrIndirectNtoR, 2)}, 1},
+    {"46 element pushed",        {I(op::Add16scale2), I(op::IndirectN, 4)},         {sum2, I(op::PushPtrIndirectN, 4)}, 1},
+    {"46 a byte sum stays",      {I(op::AddN, 1), I(op::PopP)},                     {I(op::AddN, 1), I(op::PopP)}, 0},
+    {"50 pointee byte into RL",  {I(op::PushPtrIndirectN, 1), I(op::Pop8RL)},       {I(op::PtrIndirect8toRL)}, 1},
+    {"51 a byte widened into R",  {I(op::CastN_NU, 2, {}, 1), I(op::PopNR, 2)},       {I(op::Pop8RL), I(op::ExtendRL, 2)}, 1},
+    {"51 signed",                {I(op::CastN_N, 2, {}, 1), I(op::PopNR, 2)},        {I(op::Pop8RL), I(op::ExtendRL, 2, {}, 1)}, 1},
+    {"51 a word narrowed stays", {I(op::CastN_NU, 2, {}, 4), I(op::PopNR, 2)},       {I(op::CastN_NU, 2, {}, 4), I(op::PopNR, 2)}, 0},
+    {"52",                       {I(op::Push8RL), I(op::Pop8RL)},                   {}, 1},
+    {"47 the offset before the index", {Index(1, n.i, 1), I(op::AddCst16Ptr, 0, {}, 3)},
+                                 {I(op::AddCst16Ptr, 0, {}, 3), Index(1, n.i, 1)}, 1},
+  });
+  checkRows(tripletPass, {
+    {"29 member of an element",  {I(op::AddN, 2), I(op::AddCst8TOS16, 0, {}, 1), I(op::IndirectPop8RL, 1)},
+                                 {sum1, I(op::AddCst16Ptr, 0, {}, 1), I(op::PtrIndirect8toRL)}, 1},
+    {"30 word index of an array", {I(op::PushAddr, 0, n.a, 2), I(op::MovNtoR, 2, n.w), sum2},
+                                 {I(op::MovAddrToP, 0, n.a, 2), Index(2, n.w, 2)}, 1},
+    {"30 word index of a pointer", {I(op::PushN, 2, n.p), I(op::MovNtoR, 2, n.w), sum1},
+                                 {I(op::MovToP, 0, n.p), Index(2, n.w, 1)}, 1},
+    {"30 not a function's address", {I(op::PushN, 2, n.f), I(op::MovNtoR, 2, n.w), sum1},
+                                 {I(op::PushN, 2, n.f), I(op::MovNtoR, 2, n.w), sum1}, 0},
+  });
+  checkRows(quadrupletPass, {
+    {"10 the scale joins the sum", {I(op::MovConst16toR, 0, {}, 3), I(op::MulN, 2), I(op::PopNR, 2), sum1},
+                                 {I(op::PopNR, 2), I(op::PopAddRToP, 0, {}, 3)}, 1},
+    {"10 a scale past a byte stays", {I(op::MovConst16toR, 0, {}, 300), I(op::MulN, 2), I(op::PopNR, 2), sum1},
+                                 {I(op::MovConst16toR, 0, {}, 300), I(op::MulN, 2), I(op::PopNR, 2), sum1}, 0},
+    {"14 the offset after the index", {I(op::CastN_NU, 2, {}, 1), I(op::AddCst8TOS16, 0, {}, 5), I(op::PopNR, 2), I(op::PopAddRToP, 0, {}, 4)},
+                                 {I(op::Pop8RL), I(op::ExtendRL, 2), I(op::PopAddRToP, 0, {}, 4), I(op::AddCst16Ptr, 0, {}, 20)}, 1},
+    {"14 a word index stays",    {I(op::CastN_NU, 2, {}, 2), I(op::Dec16TOS), I(op::PopNR, 2), I(op::PopAddRToP, 0, {}, 1)},
+                                 {I(op::CastN_NU, 2, {}, 2), I(op::Dec16TOS), I(op::PopNR, 2), I(op::PopAddRToP, 0, {}, 1)}, 0},
+    {"11 byte index of an array", {I(op::PushAddr, 0, n.a), I(op::Mov8toRL, 1, n.i), I(op::ExtendRL, 2), sum2},
+                                 {I(op::MovAddrToP, 0, n.a), Index(1, n.i, 2)}, 1},
+    {"11 signed byte index of a pointer", {I(op::PushN, 2, n.p), I(op::Mov8toRL, 1, n.s), I(op::ExtendRL, 2, {}, 1), sum1},
+                                 {I(op::MovToP, 0, n.p), Index(1, n.s, 1, true)}, 1},
+    {"11 an index in RL already stays", {I(op::PushAddr, 0, n.a), I(op::Mov8toRL, 1), I(op::ExtendRL, 2), sum1},
+                                 {I(op::PushAddr, 0, n.a), I(op::Mov8toRL, 1), I(op::ExtendRL, 2), sum1}, 0},
+    {"12 a constant stored at the element",
+                                 {I(op::PushN, 1, n.five), I(op::MovAddrToP, 0, n.a), Index(1, n.i, 1), I(op::PopPtrIndirectN, 1)},
+                                 {I(op::MovAddrToP, 0, n.a), Index(1, n.i, 1), I(op::MovCstNTOPtrIndirect, 1, {}, 5)}, 1},
+    {"12 a variable stored at the element",
+                                 {I(op::PushN, 2, n.w), I(op::MovToP, 0, n.p), Index(1, n.i, 2), I(op::PopPtrIndirectN, 2)},
+                                 {I(op::MovToP, 0, n.p), Index(1, n.i, 2), I(op::MovNtoPtrIndirect, 2, n.w)}, 1},
+    {"12 a volatile variable stays pushed: its read comes first",
+                                 {I(op::PushN, 1, n.vx), I(op::MovToP, 0, n.p), Index(1, n.i, 1), I(op::PopPtrIndirectN, 1)},
+                                 {I(op::PushN, 1, n.vx), I(op::MovToP, 0, n.p), Index(1, n.i, 1), I(op::PopPtrIndirectN, 1)}, 0},
+    {"12 three bytes stay pushed",
+                                 {I(op::PushN, 3, n.w), I(op::MovAddrToP, 0, n.a), Index(1, n.i, 3), I(op::PopPtrIndirectN, 3)},
+                                 {I(op::PushN, 3, n.w), I(op::MovAddrToP, 0, n.a), Index(1, n.i, 3), I(op::PopPtrIndirectN, 3)}, 0},
+  });
+}
+
+TEST(IndexingOptimizer, InPlaceUpdates) {
+  IndexNames n;
+  const AbstractInstr clean = I(op::CleanStack);
+  checkRows(pairPass, {
+    {"48 global += R",           {I(op::IPAddN, 1, n.i), clean},                    {I(op::IPAddDirectN, 1, n.i), clean}, 1},
+    {"48 frame ^= k",            {ImmOn(op::IPBXorN, 4, n.q, 9), clean},              {ImmOn(op::IPBXorDirectN, 4, n.q, 9), clean}, 1},
+    {"48 at P stays",            {ImmOn(op::IPSubN, 2, {}, 9), clean},                {ImmOn(op::IPSubN, 2, {}, 9), clean}, 0},
+    {"48 three bytes stay",      {ImmOn(op::IPBOrN, 3, n.w, 9), clean},               {ImmOn(op::IPBOrN, 3, n.w, 9), clean}, 0},
+    {"49 ++ of 4 bytes",         {I(op::IncN, 4, n.q), clean},                      {ImmOn(op::IPAddDirectN, 4, n.q, 1), clean}, 1},
+    {"49 -- of 4 bytes",         {I(op::DecN, 4, n.q), clean},                      {ImmOn(op::IPSubDirectN, 4, n.q, 1), clean}, 1},
+    {"49 ++ of a byte stays",    {I(op::IncN, 1, n.i), clean},                      {I(op::IncN, 1, n.i), clean}, 0},
+  });
+  checkRows(tripletPass, {
+    {"31 x = x ^ k",             {I(op::PushN, 1, n.i), ImmOn(op::BXorN, 1, {}, 6), I(op::PopNto, 1, n.i)},
+                                 {ImmOn(op::IPBXorDirectN, 1, n.i, 6)}, 1},
+    {"31 another target stays",  {I(op::PushN, 1, n.i), ImmOn(op::BXorN, 1, {}, 6), I(op::PopNto, 1, n.s)},
+                                 {I(op::PushN, 1, n.i), ImmOn(op::BXorN, 1, {}, 6), I(op::PopNto, 1, n.s)}, 0},
+    {"31 a volatile stays",      {I(op::PushN, 1, n.vx), ImmOn(op::BOrN, 1, {}, 6), I(op::PopNto, 1, n.vx)},
+                                 {I(op::PushN, 1, n.vx), ImmOn(op::BOrN, 1, {}, 6), I(op::PopNto, 1, n.vx)}, 0},
+  });
+  checkRows(quadrupletPass, {
+    {"13 x = x - y",             {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.p), I(op::SubN, 2), I(op::PopNto, 2, n.w)},
+                                 {I(op::MovNtoR, 2, n.p), I(op::IPSubDirectN, 2, n.w)}, 1},
+    {"13 x = x + 5",             {I(op::PushN, 1, n.s), I(op::MovNtoR, 1, n.five), I(op::AddN, 1), I(op::PopNto, 1, n.s)},
+                                 {ImmOn(op::IPAddDirectN, 1, n.s, 5)}, 1},
+    {"13 x = y & x stays",       {I(op::PushN, 1, n.i), I(op::MovNtoR, 1, n.s), I(op::BAndN, 1), I(op::PopNto, 1, n.s)},
+                                 {I(op::PushN, 1, n.i), I(op::MovNtoR, 1, n.s), I(op::BAndN, 1), I(op::PopNto, 1, n.s)}, 0},
+    {"13 a volatile x stays: its read comes before y's",
+                                 {I(op::PushN, 1, n.vx), I(op::MovNtoR, 1, n.i), I(op::BOrN, 1), I(op::PopNto, 1, n.vx)},
+                                 {I(op::PushN, 1, n.vx), I(op::MovNtoR, 1, n.i), I(op::BOrN, 1), I(op::PopNto, 1, n.vx)}, 0},
+  });
+}
+
+// The sequences of the lowering, optimised to the end.
+TEST(IndexingOptimizer, WholeSequences) {
+  IndexNames n;
+  const AbstractInstr clean = I(op::CleanStack);
+  AbstractInstr call = AbstractInstr::makeFull(op::CallFunction, n.f, Centity(), 0, "");
+  checkRows(nullptr, {
+    {"x = a[i]",     {I(op::PushAddr, 0, n.a), I(op::Mov8toRL, 1, n.i), I(op::ExtendRL, 2), I(op::AddN, 2), I(op::IndirectN, 1), I(op::PopNto, 1, n.s), clean},
+                     {I(op::MovAddrToP, 0, n.a), Index(1, n.i, 1), I(op::MovPtrIndirectNto, 1, n.s), clean}, -1},
+    {"a[i] = 0",     {I(op::PushN, 1, n.five), I(op::PushAddr, 0, n.a), I(op::Mov8toRL, 1, n.i), I(op::ExtendRL, 2), I(op::AddN, 2), I(op::PopP), I(op::PopPtrIndirectN, 1), clean},
+                     {I(op::MovAddrToP, 0, n.a), Index(1, n.i, 1), I(op::MovCstNTOPtrIndirect, 1, {}, 5), clean}, -1},
+    {"t[i].b, 3-byte elements",
+                     {I(op::PushAddr, 0, n.a), I(op::PushN, 1, n.i), I(op::CastN_NU, 2, {}, 1), I(op::MovConst16toR, 0, {}, 3), I(op::MulN, 2),
+                      I(op::PopNR, 2), I(op::AddN, 2), I(op::AddCst8TOS16, 0, {}, 1), I(op::IndirectPop8RL, 1), clean},
+                     {I(op::MovAddrToP, 0, n.a, 1), Index(1, n.i, 3), I(op::PtrIndirect8toRL), clean}, -1},
+    {"a[j + 1] of C's model: the constant joins the base",
+                     {I(op::PushAddr, 0, n.a), I(op::PushN, 1, n.i), I(op::CastN_NU, 2, {}, 1), I(op::Inc16TOS, 2), I(op::PopNR, 2), I(op::Add16scale2), I(op::IndirectN, 2)},
+                     {I(op::MovAddrToP, 0, n.a, 2), Index(1, n.i, 2), I(op::PushPtrIndirectN, 2)}, -1},
+    {"p[s - 3] of C's model, a signed index",
+                     {I(op::PushN, 2, n.p), I(op::PushN, 1, n.s), I(op::CastN_N, 2, {}, 1), I(op::AddCst16TOS16, 0, {}, -3), I(op::PopNR, 2), I(op::AddN, 2), I(op::PopP)},
+                     {I(op::MovToP, 0, n.p, -3), Index(1, n.s, 1, true)}, -1},
+    {"a[vx] += 2: the volatile index read once",
+                     {I(op::PushAddr, 0, n.a), I(op::Mov8toRL, 1, n.vx), I(op::ExtendRL, 2), I(op::AddN, 2), I(op::PopP), ImmOn(op::IPAddN, 1, {}, 2), clean},
+                     {I(op::MovAddrToP, 0, n.a), Index(1, n.vx, 1), ImmOn(op::IPAddN, 1, {}, 2), clean}, -1},
+    {"a[f()] += 2: the call made once, its result added from R",
+                     {I(op::PushAddr, 0, n.a), call, I(op::Push8RL), I(op::CastN_NU, 2, {}, 1), I(op::PopNR, 2), I(op::AddN, 2), I(op::PopP), ImmOn(op::IPAddN, 1, {}, 2), clean},
+                     {I(op::PushAddr, 0, n.a), call, I(op::ExtendRL, 2), I(op::PopAddRToP, 0, {}, 1), ImmOn(op::IPAddN, 1, {}, 2), clean}, -1},
+  });
 }
 
 }  // namespace

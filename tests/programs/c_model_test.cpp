@@ -104,12 +104,24 @@ TEST(CModel, IdiomsGiveCsResultsUnderStdAndTheDialectsWithout) {
   }
 }
 
-TEST(CModel, PromotionsAndConversionsAgreeWithTheHost) {
-  if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm, gpsim and vorn's -std=c99";
-  const std::string source = testing::programSource() + "/c_model_promotions.c";
+// A program of tests/programs compiled with -std=c99 leaves what the host computes.
+void checkAgainstHost(const std::string& file) {
+  const std::string source = testing::programSource() + "/" + file;
   const testing::HostReport host = testing::hostReport(source, testing::makeScratchDir("c-model-host"));
   ASSERT_EQ(host.error, "");
   checkBothWays(testing::readFile(source), {"-std=c99"}, host.results);
+}
+
+TEST(CModel, PromotionsAndConversionsAgreeWithTheHost) {
+  if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm, gpsim and vorn's -std=c99";
+  checkAgainstHost("c_model_promotions.c");
+}
+
+// Element addresses of every element size and index type, and the in-place updates, in
+// C's model too: there the index a[j + 1] is an int sum, whose constant joins the base.
+TEST(CModel, ElementsAndInPlaceUpdatesAgreeWithTheHost) {
+  if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm, gpsim and vorn's -std=c99";
+  checkAgainstHost("indexing.c");
 }
 
 // What the host's 32-bit int computes otherwise: the sizes of the model, constants typed

@@ -190,7 +190,8 @@ std::vector<Program> programs() {
            "local_aggregates.c", "far_frames.c", "conditional_commas.c", "designated_initializers.c",
            "switch_bodies.c", "anonymous_members.c", "exact_strings.c", "compound_literals.c", "qualified_types.c",
            "bit_tests.c", "bit_fields.c", "bit_field_flags.c", "local_pool.c", "assignment_values.c",
-           "compare_branches.c", "compare_branches_16.c", "compare_branches_32.c", "shifts_and_bits.c"})
+           "compare_branches.c", "compare_branches_16.c", "compare_branches_32.c", "shifts_and_bits.c",
+           "indexing.c"})
     list.push_back(Program{file, {}});
   list.push_back(Program{"big_copies.c", {}, 1000000});  // blocks of up to 250 bytes, walked often
   list.push_back(kBitFieldRegisters);

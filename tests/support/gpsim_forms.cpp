@@ -14,6 +14,7 @@ namespace {
 // Every form of the code generator and the runtime, measured by the fidelity tests.
 //   form                         settled pending
 const std::vector<GpsimForm> kForms = {
+    {"addwf FSRnH,F",             true,  true},
     {"addwf FSRnL,F",             true,  true},
     {"addwf FSRnL,W",             true,  true},
     {"addwf INDFn,F",             true,  false},
@@ -90,13 +91,16 @@ const std::vector<GpsimForm> kForms = {
     {"movff INDFn,PLUSWm",        true,  true},
     {"movff INDFn,PLUSWn",        true,  true},
     {"movff INDFn,POSTDECm",      true,  true},
+    {"movff INDFn,POSTINCm",      true,  true},
     {"movff INDFn,PREINCm",       true,  true},
     {"movff INDFn,PREINCn",       true,  true},
     {"movff INDFn,r",             true,  true},
     {"movff PLUSWn,FSRmH",        true,  true},
     {"movff PLUSWn,FSRmL",        true,  true},
+    {"movff PLUSWn,INDFm",        true,  true},
     {"movff PLUSWn,INDFn",        true,  true},
     {"movff PLUSWn,PLUSWm",       true,  true},
+    {"movff PLUSWn,POSTDECm",     true,  true},
     {"movff PLUSWn,POSTDECn",     true,  true},
     {"movff PLUSWn,POSTINCm",     true,  true},
     {"movff PLUSWn,POSTINCn",     true,  true},
