@@ -14,16 +14,16 @@
 // AbstractInstr::constantValue.
 #include "amc/optimizer.h"
 
-#include "amc/compare_jumps.h"
-#include "amc/jump_threading.h"
-
 #include <cstdlib>
-#include <utility>
 #include <iterator>
 #include <set>
+#include <utility>
 
+#include "amc/byte_sum_index.h"
+#include "amc/compare_jumps.h"
 #include "amc/count_down.h"
 #include "amc/divmod.h"
+#include "amc/jump_threading.h"
 
 namespace vorn {
 
@@ -1138,6 +1138,7 @@ void optimize(CodeList& list) {
     count += compareJumpPass(list);
     count += logicalJumpPass(list);
     count += jumpThreadingPass(list);
+    count += byteSumIndexPass(list);
     purgeDeleted(list);
     if (count == 0) break;
   }

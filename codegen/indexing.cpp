@@ -1,6 +1,7 @@
 // Instruction selection for element addresses formed in P (FSR1) without the stack:
 // PopAddRToP adds a scaled R to the base on the top of the stack as it pops it into P,
 // AddIndexToP adds a scaled index variable to a P that already holds the base,
+// AddByteSumToP adds the byte sum of an index variable and a constant,
 // PtrIndirect8toRL reads the element byte into RL, as IndirectPop8RL does through an
 // address on the stack, and MovNtoPtrIndirect stores a variable at P with movff.
 //
@@ -18,6 +19,7 @@
 //   AddIndexToP 1 byte, scale K        7      mullw K ; PRODL, PRODH added
 //   AddIndexToP 2 word, scale 1        4      low byte with addwf, high byte with addwfc
 //   AddIndexToP 2 word, scale K        10     each byte through mullw
+//   AddByteSumToP j, k                 5      movf j,W ; addlw k ; addwf FSR1L ; movlw 0 ; addwfc FSR1H
 //
 // Everything is changed only in W, STATUS, FSR1 and PRODL/PRODH (the interrupt
 // context's save rule reads the names from the assembly text).
@@ -142,6 +144,17 @@ void addIndexToP(CodeGen& g, const AbstractInstr& in) {
   addProductToP(g, scale, true);
 }
 
+// P += (unsigned char)(e + k): the byte sum of an index and a constant (a[j + 1] of a byte
+// j, which wraps at 256), widened without a sign.
+void addByteSumToP(CodeGen& g, const AbstractInstr& in) {
+  loadIndexByte(g, in.operand1, 0);
+  if (byteOf(in.value, 0) != 0) g.emitInstruction("addlw " + decimalText(byteOf(in.value, 0)));
+  g.emitInstruction("addwf FSR1L,F,0");
+  g.wKnown = false;
+  g.loadW(0);
+  g.emitInstruction("addwfc FSR1H,F,0");
+}
+
 // *P := e, byte by byte; P ends where it began.
 void moveToElement(CodeGen& g, const AbstractInstr& in) {
   const Centity& e = in.operand1;
@@ -167,6 +180,7 @@ bool CodeGen::translateIndexing(const AbstractInstr& in) {
     case op::PopAddRToP: popAddRToP(*this, in.value); return true;
     case op::AddIndexToP: addIndexToP(*this, in); return true;
     case op::MovNtoPtrIndirect: moveToElement(*this, in); return true;
+    case op::AddByteSumToP: addByteSumToP(*this, in); return true;
     default: return false;
   }
 }

@@ -2,7 +2,8 @@
 """Measures byte kernels compiled in the dialect and in C's integer model (-std=c99):
 the program words of each kernel's function and the cycles of its call in gpsim on a
 p18f452, side by side, each kernel's result checked against its known value in both
-models. Writes the table as Markdown and fails when a kernel costs more in C's model:
+models. Writes the table as Markdown and fails when a kernel costs more in C's model
+(beyond what C's int arithmetic needs, ALLOWANCE):
 
     tools/bench-models.py                   # the table on stdout, from build/
     tools/bench-models.py --build build-x
@@ -97,6 +98,14 @@ void setup(void) {}
 ]
 
 
+# What C's model may cost more than the dialect, in words and cycles, where its rules
+# compute more: the bubble sort's index j + 1 is an int (256 for a j of 255), whose sum
+# with the base takes a carry into the high byte, where the dialect adds a byte that
+# wraps in one addlw; the three elements a[j + 1] of the text cost a word or two more each,
+# and the comparison's one a cycle more each of its 24 * 23 / 2 passes.
+ALLOWANCE = {"bubble": (3 * 2, 24 * 23 // 2)}
+
+
 def crc8(data):
     crc = 0
     for byte in data:
@@ -154,7 +163,8 @@ def main():
         want = expected(name, value)
         if dr != want or cr != want:
             failures.append("%s: result %d (dialect), %d (-std=c99), not %d" % (name, dr, cr, want))
-        if cw > dw or cc > dc:
+        words, cycles = ALLOWANCE.get(name, (0, 0))
+        if cw > dw + words or cc > dc + cycles:
             failures.append("%s costs more in C's model" % name)
         lines.append("| %s | %s | %d | %d | %d | %d |" % (name, work, dw, cw, dc, cc))
     print("\n".join(lines))

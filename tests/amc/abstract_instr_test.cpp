@@ -37,6 +37,7 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
       {138, "LshiftConstNU"}, {140, "RshiftConstN"}, {143, "IPRshiftConstN"},
       {144, "MovDivResultNto"}, {145, "CountDown8"},
       {146, "PopAddRToP"},   {147, "AddIndexToP"},  {153, "IPBXorDirectN"}, {154, "MovNtoPtrIndirect"},
+      {155, "AddByteSumToP"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.number);
@@ -48,8 +49,8 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
     ASSERT_NE(opcodeName(n), nullptr) << n;
     names.insert(opcodeName(n));
   }
-  EXPECT_EQ(names.size(), 155u) << "every printed name is different";
-  EXPECT_EQ(opcodeName(155), nullptr);
+  EXPECT_EQ(names.size(), 156u) << "every printed name is different";
+  EXPECT_EQ(opcodeName(156), nullptr);
   EXPECT_EQ(opcodeName(-1), nullptr);
 }
 

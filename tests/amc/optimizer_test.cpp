@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "amc/byte_sum_index.h"
 #include "amc/code_list.h"
 #include "amc/count_down.h"
 #include "amc/divmod.h"
@@ -700,6 +701,26 @@ TEST(IndexingOptimizer, SumsPoppedIntoP) {
     {"12 three bytes stay pushed",
                                  {I(op::PushN, 3, n.w), I(op::MovAddrToP, 0, n.a), Index(1, n.i, 3), I(op::PopPtrIndirectN, 3)},
                                  {I(op::PushN, 3, n.w), I(op::MovAddrToP, 0, n.a), Index(1, n.i, 3), I(op::PopPtrIndirectN, 3)}, 0},
+  });
+}
+
+TEST(IndexingOptimizer, ByteSumIndexes) {
+  IndexNames n;
+  // base[j + k]: the base, the byte sum through R, its widening, the sum popped into P.
+  auto sum = [](const AbstractInstr& base, const Centity& j, int32_t k, int32_t extend, int32_t scale) {
+    return Code{base, I(op::PushN, 1, j), I(op::MovNtoR, 1, {}, k), I(op::AddN, 1), I(op::Pop8RL),
+                I(op::ExtendRL, 2, {}, extend), I(op::PopAddRToP, 0, {}, scale)};
+  };
+  AbstractInstr sumIntoP = I(op::AddByteSumToP, 0, n.i, 1), frameSum = I(op::AddByteSumToP, 0, n.s, 3);
+  Code twoVariables = sum(I(op::PushAddr, 0, n.a), n.i, 0, 0, 1);
+  twoVariables[2].operand1 = n.s;
+  checkRows(byteSumIndexPass, {
+    {"a[i + 1]", sum(I(op::PushAddr, 0, n.a), n.i, 1, 0, 1), {I(op::MovAddrToP, 0, n.a), sumIntoP}, 1},
+    {"p[s + 3]", sum(I(op::PushN, 2, n.p), n.s, 3, 0, 1), {I(op::MovToP, 0, n.p), frameSum}, 1},
+    {"a signed sum stays", sum(I(op::PushAddr, 0, n.a), n.i, 1, 1, 1), sum(I(op::PushAddr, 0, n.a), n.i, 1, 1, 1), 0},
+    {"elements of 2 bytes stay", sum(I(op::PushAddr, 0, n.a), n.i, 1, 0, 2),
+     sum(I(op::PushAddr, 0, n.a), n.i, 1, 0, 2), 0},
+    {"a sum of two variables stays", twoVariables, twoVariables, 0},
   });
 }
 

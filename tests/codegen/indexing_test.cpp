@@ -51,6 +51,27 @@ TEST(CodeGenIndexing, VariableStoredAtP) {
   });
 }
 
+TEST(CodeGenIndexing, ByteSumAddedToP) {
+  Harness h;
+  Operands& o = h.ops;
+  auto sum = [](const Centity& e, int k) {
+    AbstractInstr instr = sized(op::AddByteSumToP, 0, e);
+    instr.value = k;
+    return instr;
+  };
+  const std::vector<std::string> addW = {"addwf FSR1L,F,0", "movlw 0", "addwfc FSR1H,F,0"};
+  auto then = [&](std::vector<std::string> a) {
+    a.insert(a.end(), addW.begin(), addW.end());
+    return a;
+  };
+  h.checkAll({
+      {"access bank, + 1", sum(o.a, 1), then({"movf C18_a,W,0", "addlw 1"}), 0, U, 0},
+      {"banked, + 255", sum(o.c, 255), then({"movff C18_c,WREG", "addlw 255"}), 0, U, 0},
+      {"frame, + 3", sum(o.s1, 3), then({"movlw -1", "movf PLUSW0,W,0", "addlw 3"}), 0, U, 0},
+      {"frame top, + 256 adds nothing", sum(o.t1, 256), then({"movf INDF0,W,0"}), 0, U, 0},
+  });
+}
+
 TEST(CodeGenIndexing, IndexAddedToP) {
   Harness h;
   Operands& o = h.ops;

@@ -189,7 +189,7 @@ std::vector<Program> programs() {
            "common_declarations.c", "common_idioms.c", "common_calls_switches.c", "standard_declarations.c",
            "local_aggregates.c", "far_frames.c", "conditional_commas.c", "designated_initializers.c",
            "switch_bodies.c", "anonymous_members.c", "exact_strings.c", "compound_literals.c", "qualified_types.c",
-           "bit_tests.c", "bit_fields.c", "bit_field_flags.c", "local_pool.c", "assignment_values.c",
+           "bit_tests.c", "bit_fields.c", "bit_field_flags.c", "local_pool.c", "assignment_values.c", "byte_sum_index.c",
            "compare_branches.c", "compare_branches_16.c", "compare_branches_32.c", "shifts_and_bits.c",
            "indexing.c"})
     list.push_back(Program{file, {}});
