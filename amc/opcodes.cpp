@@ -18,12 +18,12 @@ constexpr const char* kConditionNames[] = {
 
 // The numbers are part of the machine's contract (the code generator and the dumps
 // depend on them); a row added or lost in the lists above fails here.
-static_assert(op::OpcodeCount == 137, "the machine has 137 operations");
+static_assert(op::OpcodeCount == 138, "the machine has 138 operations");
 static_assert(op::TouchStack == 8 && op::PopNto == 31 && op::MovTosToN == 59 &&
                   op::CompareN == 102 && op::LShiftN8U == 106 && op::PushPtr == 118 &&
                   op::IBAndTest8 == 127 && op::DiscardR == 130 &&
                   op::SetBit8 == 131 && op::GotoLabelIfBitClear == 134 && op::DelayCycles == 135 &&
-                  op::ToggleBit8 == 136,
+                  op::ToggleBit8 == 136 && op::MulWideN == 137,
               "operation numbers");
 static_assert(cond::ConditionCount == 21 && cond::EqZero == 12 && cond::RTL == 16 &&
                   cond::True == 17 && cond::GeZero == 20,

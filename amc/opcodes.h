@@ -154,9 +154,10 @@ namespace vorn {
   X(GotoLabelIfBitSet,    "GotoLabelIfBitSet")     /* E1|P K T  jump to T if bit K is 1 */   \
   X(GotoLabelIfBitClear,  "GotoLabelIfBitClear")   /* E1|P K T  jump to T if bit K is 0 */   \
   X(DelayCycles,          "DelayCycles")           /* K         spend K cycles (unsigned) */ \
-  X(ToggleBit8,           "ToggleBit8")            /* E1|P K    bit K of E1 or *P flipped */
+  X(ToggleBit8,           "ToggleBit8")            /* E1|P K    bit K of E1 or *P flipped */ \
+  X(MulWideN,             "MulWideN")              /* N K       TOS (N/2) *= R (N/2), N bytes */
 
-// The operations, numbered 0 to 136 in list order: op::PushN, op::PopNto, ...
+// The operations, numbered 0 to 137 in list order: op::PushN, op::PopNto, ...
 namespace op {
 enum Opcode : int {
 #define VORN_OPCODE_ENUM(identifier, name) identifier,

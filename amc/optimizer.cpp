@@ -18,6 +18,8 @@
 #include <iterator>
 #include <set>
 
+#include "amc/wide_multiply.h"
+
 namespace vorn {
 
 namespace {
@@ -699,6 +701,7 @@ void optimize(CodeList& list) {
     int count = pairPass(list);
     count += tripletPass(list);
     count += quadrupletPass(list);
+    count += widenMultiplies(list);
     purgeDeleted(list);
     if (count == 0) break;
   }

@@ -669,6 +669,38 @@ void multiplyInPlace(CodeGen& g, const AbstractInstr& in) {
   }
 }
 
+// MulWideN: the N/2-byte value on top times R of the same size, widened to N bytes; K
+// bit 0: the top value is signed, bit 1: R is. Bytes (R in W) take one mulwf: the
+// unsigned product a*b, from whose high byte a negative signed operand takes the other
+// one (it stands for itself - 256). Words call mul16x16 with the signs in W.
+void multiplyWidening(CodeGen& g, const AbstractInstr& in) {
+  const bool leftSigned = (in.value & 1) != 0, rightSigned = (in.value & 2) != 0;
+  if (in.size == 4) {
+    g.loadW(in.value & 3);
+    g.emitCall("mul16x16");
+    g.stackDepth += 2;
+    return;
+  }
+  if (in.size != 2) return;
+  g.emitInstruction("mulwf INDF0,0");
+  if (leftSigned) {
+    g.emitInstruction("btfsc INDF0,7,0");
+    g.emitInstruction("subwf PRODH,F,0");
+  }
+  if (rightSigned) {
+    const std::string positive = newLabel();
+    g.emitInstruction("btfss WREG,7,0");
+    g.emitInstruction("bra " + positive);
+    g.emitInstruction("movf INDF0,W,0");
+    g.emitInstruction("subwf PRODH,F,0");
+    g.emitLabel(positive);
+    g.wKnown = false;
+  }
+  g.emitInstruction("movff PRODL,INDF0");
+  g.emitInstruction("movff PRODH,PREINC0");
+  ++g.stackDepth;
+}
+
 void divideInPlace(CodeGen& g, const AbstractInstr& in) {
   const Centity& e = in.operand1;
   const long n = in.size;
@@ -763,6 +795,7 @@ bool CodeGen::translateArithmetic(const AbstractInstr& in) {
     case op::IPAddN: emitIPAddSubN(g, kAdd, in); break;
     case op::IPSubN: emitIPAddSubN(g, kSub, in); break;
     case op::IPMulN: multiplyInPlace(g, in); break;
+    case op::MulWideN: multiplyWidening(g, in); break;
     case op::IPDivN:
     case op::IPDivNU:
     case op::IPModN:

@@ -33,7 +33,7 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
       {108, "RShiftN8"},     {120, "AddCst16PtrIndirect"}, {126, "MovCstNTOPtrIndirect"},
       {128, "IBIorTest8"},   {130, "DiscardR"},       {131, "SetBit8"},
       {132, "ClearBit8"},    {133, "GotoLabelIfBitSet"}, {134, "GotoLabelIfBitClear"},
-      {135, "DelayCycles"},  {136, "ToggleBit8"},
+      {135, "DelayCycles"},  {136, "ToggleBit8"},      {137, "MulWideN"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.number);
@@ -45,8 +45,8 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
     ASSERT_NE(opcodeName(n), nullptr) << n;
     names.insert(opcodeName(n));
   }
-  EXPECT_EQ(names.size(), 137u) << "every printed name is different";
-  EXPECT_EQ(opcodeName(137), nullptr);
+  EXPECT_EQ(names.size(), 138u) << "every printed name is different";
+  EXPECT_EQ(opcodeName(138), nullptr);
   EXPECT_EQ(opcodeName(-1), nullptr);
 }
 

@@ -104,12 +104,24 @@ TEST(CModel, IdiomsGiveCsResultsUnderStdAndTheDialectsWithout) {
   }
 }
 
-TEST(CModel, PromotionsAndConversionsAgreeWithTheHost) {
-  if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm, gpsim and vorn's -std=c99";
-  const std::string source = testing::programSource() + "/c_model_promotions.c";
+// A program of this folder under -std=c99 against the host's build of it.
+void checkAgainstHost(const std::string& file) {
+  const std::string source = testing::programSource() + "/" + file;
   const testing::HostReport host = testing::hostReport(source, testing::makeScratchDir("c-model-host"));
   ASSERT_EQ(host.error, "");
   checkBothWays(testing::readFile(source), {"-std=c99"}, host.results);
+}
+
+TEST(CModel, PromotionsAndConversionsAgreeWithTheHost) {
+  if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm, gpsim and vorn's -std=c99";
+  checkAgainstHost("c_model_promotions.c");
+}
+
+// The products of every size, signedness and operand place (multiply.c, run in the
+// dialect by the programs test) in C's model, where bytes and ints are promoted first.
+TEST(CModel, ProductsAgreeWithTheHost) {
+  if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm, gpsim and vorn's -std=c99";
+  checkAgainstHost("multiply.c");
 }
 
 // What the host's 32-bit int computes otherwise: the sizes of the model, constants typed

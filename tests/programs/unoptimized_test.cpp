@@ -43,7 +43,7 @@ TEST(Unoptimized, ProgramsComputeTheSameWithAndWithoutTheOptimizer) {
   for (const char* file :
        {"statements.c", "logic.c", "pointers.c", "compare.c", "far_frames.c", "conditional_commas.c",
         "switch_bodies.c", "compound_literals.c", "bit_tests.c", "bit_fields.c", "volatile_flag.c",
-        "qualified_types.c", "bit_field_flags.c", "local_pool.c"}) {
+        "qualified_types.c", "bit_field_flags.c", "local_pool.c", "multiply.c"}) {
     const std::string text = testing::readFile(testing::programSource() + "/" + file);
     const sim::Run optimized = buildText("optimized", text, true);
     const sim::Run plain = buildText("unoptimized", text, false);
