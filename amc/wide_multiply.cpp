@@ -196,7 +196,7 @@ bool widen(CodeList& list, Position m) {
   if (right.hasCast) right.cast->opcode = op::Deleted;
   AbstractInstr& load = *right.load;
   if (load.is(op::PopNR)) {
-    load.size = n / 2;
+    load.size = n == 2 ? 0 : n / 2;
     if (n == 2) load.opcode = op::Pop8R;
   } else if (load.is(op::Mov8toRL)) {
     load.opcode = op::Mov8toR;

@@ -1,6 +1,7 @@
 // Arithmetic and logic, golden: the operations on the top of the stack by size, the
 // increments and decrements by where the target lives, constants added to pointers,
-// shifts, the constant-byte rules of the bitwise operations and the in-place family.
+// shifts, the constant-byte rules of the bitwise operations, the widening multiplications
+// and the in-place family.
 // Stack offsets with nothing pushed: v4 -7, s2 -3, s1 -1, t1 0 (see harness.h).
 #include <gtest/gtest.h>
 
@@ -48,6 +49,32 @@ TEST(CodeGenArithmetic, TopOfStackBySize) {
       {"Quad16R", sized(op::Quad16R, 0), {"ICALL R0x4"}},
       {"Double8R", sized(op::Double8R, 0), {"addwf WREG,W,0"}, 0, 5, U},
       {"Double16R", sized(op::Double16R, 0), {"bcf STATUS,C,0", "rlcf R0,F,0", "rlcf R0+1,F,0"}, 0, 5, 5},
+  });
+}
+
+// MulWideN, K bit 0: the top value signed, bit 1: R (W for bytes) signed. Bytes multiply
+// inline; a negative signed operand takes the other one off the high byte.
+TEST(CodeGenArithmetic, WideningMultiplications) {
+  Harness h;
+  const std::vector<std::string> store = {"movff PRODL,INDF0", "movff PRODH,PREINC0"};
+  const std::vector<std::string> topSign = {"btfsc INDF0,7,0", "subwf PRODH,F,0"};
+  const std::vector<std::string> rSign = {"btfss WREG,7,0", "bra L18_f_0", "movf INDF0,W,0", "subwf PRODH,F,0",
+                                          ">L18_f_0"};
+  const auto lines = [&](std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> all = {"mulwf INDF0,0"};
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    all.insert(all.end(), store.begin(), store.end());
+    return all;
+  };
+  h.checkAll({
+      {"bytes unsigned", sized(op::MulWideN, 2, 0, 0), lines({}), 1, 5, 5},
+      {"bytes top signed", sized(op::MulWideN, 2, 0, 1), lines({topSign}), 1, 5, 5},
+      {"bytes R signed", sized(op::MulWideN, 2, 0, 2), lines({rSign}), 1, 5, U},
+      {"bytes signed", sized(op::MulWideN, 2, 0, 3), lines({topSign, rSign}), 1, 5, U},
+      {"words unsigned", sized(op::MulWideN, 4, 0, 0), {"movlw 0", "ICALL mul16x16"}, 2, U, U},
+      {"words signed, W holds the signs", sized(op::MulWideN, 4, 0, 3), {"ICALL mul16x16"}, 2, 3, U},
+      {"words top signed", sized(op::MulWideN, 4, 0, 1), {"movlw 1", "ICALL mul16x16"}, 2, U, U},
+      {"3 bytes writes nothing", sized(op::MulWideN, 3, 0, 0), {}, 0, 5, 5},
   });
 }
 

@@ -63,6 +63,40 @@ Vector binaryVector(const BinaryRow& row, uint32_t a, uint32_t b) {
   return v;
 }
 
+const std::vector<WideningRow>& wideningRows() {
+  static const std::vector<WideningRow> rows = {
+      // name                   signs budget
+      {"mul16x16_unsigned",     0,    60},
+      {"mul16x16_signed_top",   1,    60},
+      {"mul16x16_signed_R",     2,    60},
+      {"mul16x16_signed",       3,    60},
+  };
+  return rows;
+}
+
+CallSetup wideningSetup() {
+  CallSetup setup;
+  setup.routine = "mul16x16";
+  setup.stackIn = 2;
+  setup.r0In = 2;
+  setup.wIn = true;
+  setup.stackChange = 2;
+  setup.stackOut = 4;
+  return setup;
+}
+
+Vector wideningVector(const WideningRow& row, uint32_t a, uint32_t b) {
+  const int64_t left = (row.signs & 1) ? signExtend(a, 2) : int64_t(a & 0xFFFF);
+  const int64_t right = (row.signs & 2) ? signExtend(b, 2) : int64_t(b & 0xFFFF);
+  Vector v;
+  append(v.inputs, itemsOf(a, 2));
+  append(v.inputs, itemsOf(b, 2));
+  append(v.inputs, itemsOf(uint64_t(row.signs), 1));
+  v.stack = bytesOf(uint64_t(left * right), 4);
+  v.label = "top=" + std::to_string(a & 0xFFFF) + " R=" + std::to_string(b & 0xFFFF);
+  return v;
+}
+
 const std::vector<ShiftRow>& shiftRows() {
   static const std::vector<ShiftRow> rows = {
       {"lshift8u", 1, 'l'},  {"lshift16u", 2, 'l'},  {"lshift32u", 4, 'l'},
