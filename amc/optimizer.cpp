@@ -127,6 +127,16 @@ bool bImmediate(const Window& w) { return w.b->immediate; }
 bool wordStore(const Window& w) { return w.d->size == 2; }
 bool sameNcd(const Window& w) { return w.c->size == w.d->size; }
 
+// A constant right operand of a 2- or 4-byte product that is a byte once taken modulo
+// the size: the product needs one partial product per byte of the left operand.
+bool byteMultiplier(const Window& w) {
+  int32_t v = 0;
+  if (!constant(*w.a, v) || (w.b->size != 2 && w.b->size != 4)) return false;
+  if (w.a->is(op::MovNtoR) && w.a->size != w.b->size) return false;
+  const uint32_t bits = w.b->size == 2 ? 0xFFFFu : 0xFFFFFFFFu;
+  return (static_cast<uint32_t>(v) & bits) <= 0xFF;
+}
+
 // The three sizes of a comparison with zero agree.
 bool sameNabc(const Window& w) { return w.a->size == w.b->size && w.b->size == w.c->size; }
 bool equality(const AbstractInstr& compare) {
@@ -326,6 +336,13 @@ bool aPopPbMovPtrIndirect(Window& w) {
 bool aAddOne(Window& w) { w.a->value += 1; return true; }
 bool aMovAddrToR(Window& w) { w.a->opcode = op::MovAddrToR; return true; }
 bool aIndirectN(Window& w) { w.a->opcode = op::IndirectN; return true; }
+
+bool bByteMultiplier(Window& w) {
+  int32_t v = 0;
+  w.a->constantValue(v);
+  w.b->setImmediate(v & 0xFF);
+  return true;
+}
 
 // Triplets.
 bool offsetLoadThroughP(Window& w) {
@@ -567,6 +584,8 @@ constexpr Rule<2> kPairRules[] = {
   {43, {{IndirectPopNR},        {PushNR}},              sameNab,             aIndirectN,           kB,      S::Stay,   "loading into R to push it is pushing the pointee"},
   {44, {{PushPtrIndirectN, 1},  {Pop8R}},               nullptr,             aPtrIndirectToR,      kB,      S::Stay,   "the pointee byte loaded into W directly"},
   {45, {{op::IBAndTest8},       {GotoLabelIf}},         singleBitJumpB,      bitJumpB,             kA,      S::ToB,    "a mask of one bit is zero exactly when that bit is clear"},
+  {46, {{MovNtoR},              {op::MulN}},            byteMultiplier,      bByteMultiplier,      kA,      S::ToB,    "the constant byte multiplies each byte of the top value"},
+  {46, {{MovConst16toR},        {op::MulN, 2}},         byteMultiplier,      bByteMultiplier,      kA,      S::ToB,    "the constant byte multiplies each byte of the top value"},
 };
 
 // #   a                        b                       c                       condition            rewrite               erase    then       why it computes the same

@@ -701,6 +701,28 @@ void multiplyWidening(CodeGen& g, const AbstractInstr& in) {
   ++g.stackDepth;
 }
 
+// MulN by an immediate byte c: one partial product a[k] * c per byte of the top value.
+// Two bytes inline: (aH * c) << 8 + aL * c, the low byte of the first set aside in R0;
+// four bytes call mul32x8 with c in W.
+void multiplyByByte(CodeGen& g, const AbstractInstr& in) {
+  const long c = in.value & 0xFF;
+  if (in.size == 4) {
+    g.loadW(c);
+    g.emitCall("mul32x8");
+    return;
+  }
+  g.emitInstruction("movf POSTDEC0,W,0");
+  g.emitInstruction("mullw " + decimalText(c));
+  g.emitInstruction("movff PRODL,R0");
+  g.emitInstruction("movf INDF0,W,0");
+  g.emitInstruction("mullw " + decimalText(c));
+  g.emitInstruction("movff PRODL,POSTINC0");
+  g.emitInstruction("movf PRODH,W,0");
+  g.emitInstruction("addwf R0,W,0");
+  g.emitInstruction("movwf INDF0,0");
+  g.wKnown = false;
+}
+
 void divideInPlace(CodeGen& g, const AbstractInstr& in) {
   const Centity& e = in.operand1;
   const long n = in.size;
@@ -747,6 +769,10 @@ void shiftInPlace(CodeGen& g, const AbstractInstr& in) {
 
 bool CodeGen::translateArithmetic(const AbstractInstr& in) {
   CodeGen& g = *this;
+  if (in.is(op::MulN) && in.immediate && (in.size == 2 || in.size == 4)) {
+    multiplyByByte(g, in);
+    return true;
+  }
   if (emitFixedSequence(g, kFixedSequences, in) || translateTosOperation(g, in))
     return true;
   for (const BitWords& w : kBitOps) {

@@ -48,6 +48,9 @@ struct Names {
   Centity f = Centity::make("f", entityGlobal, -1, Ctype::make(kindFunction));
   Centity one = Centity::make("1", entityConstant, 1, Ctype::make(kindLong));
   Centity zero = Centity::make("0", entityConstant, 0, Ctype::make(kindLong));
+  Centity ten = Centity::make("10", entityConstant, 10, Ctype::make(kindLong));
+  Centity big = Centity::make("300", entityConstant, 300, Ctype::make(kindLong));
+  Centity minus = Centity::make("-1", entityConstant, -1, Ctype::make(kindLong));
 };
 
 // Every instruction, TouchStack included, one dump a line.
@@ -126,6 +129,13 @@ TEST(Optimizer, PairRules) {
     {"22",                      {I(op::PushN, 2, n.w), I(op::CastN_N, 1, {}, 2)},      {I(op::PushN, 1, n.w)}, 1},
     {"23",                      {I(op::PushN, 2, n.w), I(op::CastN_NU, 1, {}, 2)},     {I(op::PushN, 1, n.w)}, 1},
     {"22 widening stays",       {I(op::PushN, 1, n.x), I(op::CastN_N, 2, {}, 1)},      {I(op::PushN, 1, n.x), I(op::CastN_N, 2, {}, 1)}, 0},
+    {"46 word by a byte",      {I(op::MovNtoR, 2, n.ten), I(op::MulN, 2)},             {Imm(op::MulN, 2, 10)}, 1},
+    {"46 long by a byte",      {I(op::MovNtoR, 4, n.ten), I(op::MulN, 4)},             {Imm(op::MulN, 4, 10)}, 1},
+    {"46 word by 300 stays",   {I(op::MovNtoR, 2, n.big), I(op::MulN, 2)},             {I(op::MovNtoR, 2, n.big), I(op::MulN, 2)}, 0},
+    {"46 word by -1 stays",    {I(op::MovNtoR, 2, n.minus), I(op::MulN, 2)},           {I(op::MovNtoR, 2, n.minus), I(op::MulN, 2)}, 0},
+    {"46 by a variable stays", {I(op::MovNtoR, 2, n.w), I(op::MulN, 2)},               {I(op::MovNtoR, 2, n.w), I(op::MulN, 2)}, 0},
+    {"46 byte product stays",  {I(op::Mov8toR, 1, n.ten), I(op::MulN, 1)},             {I(op::Mov8toR, 1, n.ten), I(op::MulN, 1)}, 0},
+    {"46 MovConst16toR",       {I(op::MovConst16toR, 0, {}, 255), I(op::MulN, 2)},     {Imm(op::MulN, 2, 255)}, 1},
     {"24 x = x, twice",         {comment, Two(op::MovN, 1, n.x, n.x), Two(op::MovN, 2, n.w, n.w)}, {comment}, 2},
     {"25",                      {I(op::PushPtrIndirectN, 1), I(op::PopNto, 1, n.x)},   {I(op::MovPtrIndirectNto, 1, n.x)}, 1},
     {"26",                      {I(op::MovConst16toR, 0, {}, 1), I(op::AddN, 2)},      {I(op::Inc16TOS, 2)}, 1},

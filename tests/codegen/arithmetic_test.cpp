@@ -53,7 +53,8 @@ TEST(CodeGenArithmetic, TopOfStackBySize) {
 }
 
 // MulWideN, K bit 0: the top value signed, bit 1: R (W for bytes) signed. Bytes multiply
-// inline; a negative signed operand takes the other one off the high byte.
+// inline; a negative signed operand takes the other one off the high byte. MulN by an
+// immediate byte: two bytes inline, four through mul32x8.
 TEST(CodeGenArithmetic, WideningMultiplications) {
   Harness h;
   const std::vector<std::string> store = {"movff PRODL,INDF0", "movff PRODH,PREINC0"};
@@ -75,6 +76,11 @@ TEST(CodeGenArithmetic, WideningMultiplications) {
       {"words signed, W holds the signs", sized(op::MulWideN, 4, 0, 3), {"ICALL mul16x16"}, 2, 3, U},
       {"words top signed", sized(op::MulWideN, 4, 0, 1), {"movlw 1", "ICALL mul16x16"}, 2, U, U},
       {"3 bytes writes nothing", sized(op::MulWideN, 3, 0, 0), {}, 0, 5, 5},
+      {"2 bytes by 10", immediate(op::MulN, 2, 0, 10),
+       {"movf POSTDEC0,W,0", "mullw 10", "movff PRODL,R0", "movf INDF0,W,0", "mullw 10", "movff PRODL,POSTINC0",
+        "movf PRODH,W,0", "addwf R0,W,0", "movwf INDF0,0"}, 0, 5, U},
+      {"4 bytes by 3", immediate(op::MulN, 4, 0, 3), {"movlw 3", "ICALL mul32x8"}, 0, U, U},
+      {"4 bytes by 3, W holds it", immediate(op::MulN, 4, 0, 3), {"ICALL mul32x8"}, 0, 3, U},
   });
 }
 

@@ -1,7 +1,7 @@
 // The two-operand routines on the top of the stack (left operand on top, right one in
 // R), run in gpsim over edge and random operand pairs and compared with the host;
 // the multiplications and unsigned divisions also within their cycle budgets. mul16x16
-// runs with each of its four sign settings.
+// runs with each of its four sign settings, mul32x8 with every byte of W.
 #include <gtest/gtest.h>
 
 #include "tests/rtl/routine_tables.h"
@@ -47,6 +47,31 @@ TEST_P(WideningRoutine, MatchesTheHostOverEdgeAndRandomPairs) {
 
 INSTANTIATE_TEST_SUITE_P(Rtl, WideningRoutine, ::testing::ValuesIn(wideningRows()),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// mul32x8: a 4-byte top times the byte in W, the low 32 bits.
+TEST(RtlArithmetic, Mul32x8MatchesTheHost) {
+  if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
+  CallSetup setup;
+  setup.routine = "mul32x8";
+  setup.stackIn = setup.stackOut = 4;
+  setup.wIn = true;
+  std::vector<Vector> vectors;
+  const uint32_t bytes[] = {0, 1, 2, 3, 10, 127, 128, 255};
+  const std::vector<uint32_t> tops = operandValues(4, 8, 7201);
+  for (uint32_t c : bytes)
+    for (uint32_t a : tops) {
+      Vector v;
+      append(v.inputs, itemsOf(a, 4));
+      append(v.inputs, itemsOf(c & 0xFF, 1));
+      v.stack = bytesOf(uint64_t(a) * (c & 0xFF), 4);
+      v.label = "top=" + std::to_string(a) + " W=" + std::to_string(c & 0xFF);
+      vectors.push_back(v);
+    }
+  BenchResult result = runBench(setup, vectors);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  EXPECT_EQ(result.failures, 0u) << result.report();
+  EXPECT_LE(result.cycles, 45u) << "for " << vectors[result.slowest].label;
+}
 
 // The signed divisions call the unsigned core through ICALL; assembled by the jump
 // optimiser those calls become rcall.
