@@ -337,6 +337,21 @@ bool aAddOne(Window& w) { w.a->value += 1; return true; }
 bool aMovAddrToR(Window& w) { w.a->opcode = op::MovAddrToR; return true; }
 bool aIndirectN(Window& w) { w.a->opcode = op::IndirectN; return true; }
 
+// The operands of a widening product named in the MulWideN itself: variables that are
+// read where they are (twice each, so none volatile).
+bool twoVariables(const Window& w) {
+  for (const AbstractInstr* in : {&*w.a, &*w.b}) {
+    const Centity& e = in->operand1;
+    if (!e || e->isConstant() || e->isFunction() || isVolatile(e)) return false;
+  }
+  return true;
+}
+bool cMultipliesOperands(Window& w) {
+  w.c->operand1 = w.a->operand1;
+  w.c->operand2 = w.b->operand1;
+  return true;
+}
+
 bool bByteMultiplier(Window& w) {
   int32_t v = 0;
   w.a->constantValue(v);
@@ -620,6 +635,7 @@ constexpr Rule<3> kTripletRules[] = {
   {26, {{Mov8toRL},             {CleanStack},           {Mov8RLtoR}},           nullptr,             switchByteToW,        kNone,   S::Stay,   "the byte goes to W; CleanStack leaves W"},
   {27, {{Pop8RL},               {CleanStack},           {Mov8RLtoR}},           nullptr,             popByteToW,           kNone,   S::Stay,   "the byte goes to W; CleanStack leaves W"},
   {28, {{op::IBAndTest8},       {CleanStack},           {GotoLabelIf}},         singleBitJumpC,      bitJumpC,             kA,      S::ToB,    "a mask of one bit is zero exactly when that bit is clear"},
+  {29, {{PushN, 2},             {MovNtoR, 2},           {op::MulWideN, 4}},     twoVariables,        cMultipliesOperands,  kA | kB, S::AfterC, "the product reads both operands where they are"},
 };
 
 // #   a                        b                       c                       d                    condition            rewrite               erase         then      why it computes the same

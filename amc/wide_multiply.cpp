@@ -85,6 +85,7 @@ int32_t amountOf(Amount amount, const AbstractInstr& in) {
 }
 
 const StackEffect* stackEffectOf(const AbstractInstr& in) {
+  if (in.is(op::MulWideN) && in.operand1) return nullptr;  // its operands named, not on the stack
   for (const StackEffect& row : kStackEffects)
     if (in.is(row.opcode)) return &row;
   return nullptr;

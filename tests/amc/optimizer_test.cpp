@@ -49,6 +49,11 @@ struct Names {
   Centity one = Centity::make("1", entityConstant, 1, Ctype::make(kindLong));
   Centity zero = Centity::make("0", entityConstant, 0, Ctype::make(kindLong));
   Centity ten = Centity::make("10", entityConstant, 10, Ctype::make(kindLong));
+  Centity port = [] {  // a volatile word
+    Ctype t = Ctype::make(kindLong);
+    t->isVolatile = 1;
+    return Centity::make("port", entityGlobal, -1, t);
+  }();
   Centity big = Centity::make("300", entityConstant, 300, Ctype::make(kindLong));
   Centity minus = Centity::make("-1", entityConstant, -1, Ctype::make(kindLong));
 };
@@ -194,6 +199,9 @@ TEST(Optimizer, TripletRules) {
     {"21",                {I(op::PushN, 1, n.x), I(op::CastN_N, 2, {}, 1), I(op::PopNR, 2)},                  {I(op::Mov8toRL, 1, n.x), I(op::ExtendRL, 2, {}, 1)}, 1},
     {"26",                {I(op::Mov8toRL, 0, n.x), I(op::CleanStack), I(op::Mov8RLtoR)},                     {I(op::Mov8toR, 0, n.x), I(op::CleanStack)}, 1},
     {"27",                {I(op::Pop8RL), I(op::CleanStack), I(op::Mov8RLtoR)},                               {I(op::Pop8R), I(op::CleanStack)}, 1},
+    {"29",                {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.v), I(op::MulWideN, 4, {}, 3)},         {Two(op::MulWideN, 4, n.w, n.v, 3)}, 1},
+    {"29 constant stays", {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.ten), I(op::MulWideN, 4, {}, 1)},       {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.ten), I(op::MulWideN, 4, {}, 1)}, 0},
+    {"29 volatile stays", {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.port), I(op::MulWideN, 4, {}, 0)},      {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.port), I(op::MulWideN, 4, {}, 0)}, 0},
   });
 }
 
@@ -375,7 +383,7 @@ TEST(Optimizer, Optimize) {
     {"w + 1",            {I(op::PushN, 2, n.w), I(op::MovConst16toR, 0, {}, 1), I(op::AddN, 2)},     {I(op::PushN, 2, n.w), I(op::Inc16TOS, 2)}},
     {"w + 300",          {I(op::PushN, 2, n.w), I(op::MovConst16toR, 0, {}, 300), I(op::AddN, 2)},   {I(op::PushN, 2, n.w), I(op::AddCst16TOS16, 0, {}, 300)}},
     {"(s32)w * v",       {I(op::PushN, 2, n.w), I(op::CastN_N, 4, {}, 2), I(op::PushN, 2, n.v), I(op::CastN_N, 4, {}, 2), I(op::PopNR, 4), I(op::MulN, 4)},
-                         {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.v), I(op::MulWideN, 4, {}, 3)}},
+                         {Two(op::MulWideN, 4, n.w, n.v, 3)}},
     {"member offsets add up past a byte",
                          {I(op::PushN, 2, n.p), I(op::AddCst8TOS16, 0, {}, 200), I(op::AddCst8TOS16, 0, {}, 100), I(op::IndirectN, 1)},
                          {I(op::MovToP, 0, n.p, 300), I(op::PushPtrIndirectN, 1, {}, 300)}},

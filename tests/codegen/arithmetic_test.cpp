@@ -84,6 +84,39 @@ TEST(CodeGenArithmetic, WideningMultiplications) {
   });
 }
 
+// MulWideN 4 naming its operands: both in the access bank, the partial products read
+// them there (t0 pushed at once, t1 .. t3 summed in R0+1 .. R0+3, then a correction per
+// signed operand); anywhere else, the push, the load of R and the call of mul16x16.
+TEST(CodeGenArithmetic, WideningMultiplicationOfNamedWords) {
+  Harness h;
+  Operands& o = h.ops;
+  const auto cross = [](const std::string& a, const std::string& b) {
+    return std::vector<std::string>{"movf " + a + ",W,0", "mulwf " + b + ",0", "movf PRODL,W,0", "addwf R0+1,F,0",
+                                    "movf PRODH,W,0", "addwfc R0+2,F,0", "movlw 0", "addwfc R0+3,F,0"};
+  };
+  const auto correction = [](const std::string& label) {
+    return std::vector<std::string>{"btfss C18_w+1,7,0", "bra " + label, "movf C18_w,W,0", "subwf R0+2,F,0",
+                                    "movf C18_w+1,W,0", "subwfb R0+3,F,0", ">" + label};
+  };
+  const auto inlined = [&](std::vector<std::vector<std::string>> corrections) {
+    std::vector<std::string> lines = {"movf C18_w,W,0", "mulwf C18_w,0", "movff PRODL,PREINC0", "movff PRODH,R0+1",
+                                      "movf C18_w+1,W,0", "mulwf C18_w+1,0", "movff PRODL,R0+2", "movff PRODH,R0+3"};
+    for (const auto& part : {cross("C18_w", "C18_w+1"), cross("C18_w+1", "C18_w")})
+      lines.insert(lines.end(), part.begin(), part.end());
+    for (const auto& part : corrections) lines.insert(lines.end(), part.begin(), part.end());
+    for (const char* byte : {"R0+1", "R0+2", "R0+3"}) lines.push_back(std::string("movff ") + byte + ",PREINC0");
+    return lines;
+  };
+  h.checkAll({
+      {"access bank, unsigned", full(op::MulWideN, 4, o.w, o.w, 0), inlined({}), 4, 5, U},
+      {"access bank, signed", full(op::MulWideN, 4, o.w, o.w, 3),
+       inlined({correction("L18_f_0"), correction("L18_f_1")}), 4, 5, U},
+      {"banked left operand", full(op::MulWideN, 4, o.x, o.w, 0),
+       {"movff C18_x,PREINC0", "movff C18_x+1,PREINC0", "movff C18_w+0,R0+0", "movff C18_w+1,R0+1", "movlw 0",
+        "ICALL mul16x16"}, 4, 5, U},
+  });
+}
+
 TEST(CodeGenArithmetic, IncrementsAndDecrements) {
   Harness h;
   Operands& o = h.ops;

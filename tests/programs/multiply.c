@@ -27,7 +27,7 @@ u16 fu1, fu2;
 
 u32 h_ss_param, h_uu_param, h_su_param, h_us_param;
 u32 h_ss_global, h_uu_global, h_ss_far, h_uu_far, h_ss_local, h_uu_local, h_ss_frame, h_uu_frame;
-u32 h_ss_array, h_uu_array;
+u32 h_ss_array, h_uu_array, h_mixed_local;
 u32 h_ss_const, h_uu_const, h_s16_const, h_u16_const, h_s32_const, h_u32_const;
 u32 h_bytes_uu, h_bytes_ss, h_bytes_su, h_bytes_param, h_bytes_const;
 u32 h_full16, h_full32;
@@ -80,6 +80,7 @@ void main(void) {
       la = sv[i]; lb = sv[j]; lu = uv[i]; lw = uv[j];
       h_ss_local = mix(h_ss_local, (u32)((s32)la * lb + (s32)lb * gs1));
       h_uu_local = mix(h_uu_local, (u32)lu * lw + (u32)lw * fu1);
+      h_mixed_local = mix(h_mixed_local, (u32)((s32)la * (u32)lw) ^ ((u32)lu * (s32)lb));
       h_ss_frame = mix(h_ss_frame, frame_products(sv[i], uv[j]));
       h_uu_frame = mix(h_uu_frame, frame_products(sv[j], uv[i]));
 
@@ -139,7 +140,7 @@ void report(void) {
   REPORT(h_ss_param); REPORT(h_uu_param); REPORT(h_su_param); REPORT(h_us_param);
   REPORT(h_ss_global); REPORT(h_uu_global); REPORT(h_ss_far); REPORT(h_uu_far);
   REPORT(h_ss_local); REPORT(h_uu_local); REPORT(h_ss_frame); REPORT(h_uu_frame);
-  REPORT(h_ss_array); REPORT(h_uu_array);
+  REPORT(h_ss_array); REPORT(h_uu_array); REPORT(h_mixed_local);
   REPORT(h_ss_const); REPORT(h_uu_const); REPORT(h_s16_const); REPORT(h_u16_const);
   REPORT(h_s32_const); REPORT(h_u32_const);
   REPORT(h_bytes_uu); REPORT(h_bytes_ss); REPORT(h_bytes_su); REPORT(h_bytes_param); REPORT(h_bytes_const);
