@@ -51,23 +51,9 @@ INSTANTIATE_TEST_SUITE_P(Rtl, WideningRoutine, ::testing::ValuesIn(wideningRows(
 // mul32x8: a 4-byte top times the byte in W, the low 32 bits.
 TEST(RtlArithmetic, Mul32x8MatchesTheHost) {
   if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
-  CallSetup setup;
-  setup.routine = "mul32x8";
-  setup.stackIn = setup.stackOut = 4;
-  setup.wIn = true;
   std::vector<Vector> vectors;
-  const uint32_t bytes[] = {0, 1, 2, 3, 10, 127, 128, 255};
-  const std::vector<uint32_t> tops = operandValues(4, 8, 7201);
-  for (uint32_t c : bytes)
-    for (uint32_t a : tops) {
-      Vector v;
-      append(v.inputs, itemsOf(a, 4));
-      append(v.inputs, itemsOf(c & 0xFF, 1));
-      v.stack = bytesOf(uint64_t(a) * (c & 0xFF), 4);
-      v.label = "top=" + std::to_string(a) + " W=" + std::to_string(c & 0xFF);
-      vectors.push_back(v);
-    }
-  BenchResult result = runBench(setup, vectors);
+  for (auto [a, c] : byteMultiplierCases()) vectors.push_back(byteMultiplierVector(a, c));
+  BenchResult result = runBench(byteMultiplierSetup(), vectors);
   ASSERT_TRUE(result.error.empty()) << result.error;
   EXPECT_EQ(result.failures, 0u) << result.report();
   EXPECT_LE(result.cycles, 45u) << "for " << vectors[result.slowest].label;

@@ -86,6 +86,11 @@ TEST(RtlCycles, DISABLED_CycleTable) {
     line.routine += " (W = " + std::to_string(row.signs) + ")";
     lines.push_back(line);
   }
+  {
+    std::vector<Vector> all;
+    for (auto [a, c] : byteMultiplierCases()) all.push_back(byteMultiplierVector(a, c));
+    lines.push_back(measure("top * W, 32 x 8 bits", byteMultiplierSetup(), all, all, 45));
+  }
   for (const ShiftRow& row : shiftRows()) {
     std::vector<Vector> random, all;
     for (auto [a, c] : shiftCases(row.bytes)) all.push_back(shiftVector(row, a, c));

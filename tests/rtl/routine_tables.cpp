@@ -97,6 +97,30 @@ Vector wideningVector(const WideningRow& row, uint32_t a, uint32_t b) {
   return v;
 }
 
+CallSetup byteMultiplierSetup() {
+  CallSetup setup;
+  setup.routine = "mul32x8";
+  setup.stackIn = setup.stackOut = 4;
+  setup.wIn = true;
+  return setup;
+}
+
+Vector byteMultiplierVector(uint32_t a, uint32_t c) {
+  Vector v;
+  append(v.inputs, itemsOf(a, 4));
+  append(v.inputs, itemsOf(c & 0xFF, 1));
+  v.stack = bytesOf(uint64_t(a) * (c & 0xFF), 4);
+  v.label = "top=" + std::to_string(a) + " W=" + std::to_string(c & 0xFF);
+  return v;
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> byteMultiplierCases() {
+  std::vector<std::pair<uint32_t, uint32_t>> cases;
+  for (uint32_t c : {0u, 1u, 2u, 3u, 10u, 127u, 128u, 255u})
+    for (uint32_t a : operandValues(4, 8, 7201)) cases.push_back({a, c});
+  return cases;
+}
+
 const std::vector<ShiftRow>& shiftRows() {
   static const std::vector<ShiftRow> rows = {
       {"lshift8u", 1, 'l'},  {"lshift16u", 2, 'l'},  {"lshift32u", 4, 'l'},

@@ -41,6 +41,12 @@ inline void PrintTo(const WideningRow& row, std::ostream* out) { *out << row.nam
 CallSetup wideningSetup();
 Vector wideningVector(const WideningRow& row, uint32_t a, uint32_t b);
 
+// mul32x8: a 4-byte top times the unsigned byte in W, the low 32 bits replace top.
+CallSetup byteMultiplierSetup();
+Vector byteMultiplierVector(uint32_t a, uint32_t c);
+// The tops (edge and random 4-byte values) times a few bytes of W, 0 to 255.
+std::vector<std::pair<uint32_t, uint32_t>> byteMultiplierCases();
+
 struct ShiftRow {
   const char* routine;
   int bytes;
