@@ -176,9 +176,10 @@ namespace vorn {
   X(IPBOrDirectN,         "IPBOrDirectN")          /* N E1 K I  E1 |= K or R, P lost */     \
   X(IPBXorDirectN,        "IPBXorDirectN")         /* N E1 K I  E1 ^= K or R, P lost */     \
   X(MovNtoPtrIndirect,    "MovNtoPtrIndirect")     /* N E1      *P := E1 */                  \
-  X(AddByteSumToP,        "AddByteSumToP")         /* E1 K      P += (unsigned char)(E1 + K) */
+  X(AddByteSumToP,        "AddByteSumToP")         /* E1 K      P += (unsigned char)(E1 + K) */ \
+  X(MulWideN,             "MulWideN")              /* N K       TOS (N/2) *= R (N/2), N bytes */
 
-// The operations, numbered 0 to 155 in list order: op::PushN, op::PopNto, ...
+// The operations, numbered 0 to 156 in list order: op::PushN, op::PopNto, ...
 namespace op {
 enum Opcode : int {
 #define VORN_OPCODE_ENUM(identifier, name) identifier,

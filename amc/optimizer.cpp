@@ -25,6 +25,8 @@
 #include "amc/divmod.h"
 #include "amc/jump_threading.h"
 
+#include "amc/wide_multiply.h"
+
 namespace vorn {
 
 namespace {
@@ -131,6 +133,24 @@ bool variableWithImmediate(const Window& w) { return noConstant(*w.a) && w.b->im
 bool bImmediate(const Window& w) { return w.b->immediate; }
 bool wordStore(const Window& w) { return w.d->size == 2; }
 bool sameNcd(const Window& w) { return w.c->size == w.d->size; }
+
+// A constant right operand of a 2- or 4-byte product that is a byte once taken modulo
+// the size: the product needs one partial product per byte of the left operand.
+// A product that may be an element's offset (MulN 2, PopNR 2, then the sum with the
+// address: AddN 2 or PopAddRToP) is left to the address sum, which takes the scale
+// itself when the base is an address.
+bool scalesAnAddress(const Window& w) {
+  Position next = w.b;
+  if (!w.list.nextLive(next) || !next->is(op::PopNR, 2)) return false;
+  return w.list.nextLive(next) && (next->is(op::PopAddRToP) || next->is(op::AddN, 2));
+}
+bool byteMultiplier(const Window& w) {
+  int32_t v = 0;
+  if (!constant(*w.a, v) || (w.b->size != 2 && w.b->size != 4) || scalesAnAddress(w)) return false;
+  if (w.a->is(op::MovNtoR) && w.a->size != w.b->size) return false;
+  const uint32_t bits = w.b->size == 2 ? 0xFFFFu : 0xFFFFFFFFu;
+  return (static_cast<uint32_t>(v) & bits) <= 0xFF;
+}
 
 // The three sizes of a comparison with zero agree.
 bool sameNabc(const Window& w) { return w.a->size == w.b->size && w.b->size == w.c->size; }
@@ -333,6 +353,28 @@ bool aPopPbMovPtrIndirect(Window& w) {
 bool aAddOne(Window& w) { w.a->value += 1; return true; }
 bool aMovAddrToR(Window& w) { w.a->opcode = op::MovAddrToR; return true; }
 bool aIndirectN(Window& w) { w.a->opcode = op::IndirectN; return true; }
+
+// The operands of a widening product named in the MulWideN itself: variables that are
+// read where they are (twice each, so none volatile).
+bool twoVariables(const Window& w) {
+  for (const AbstractInstr* in : {&*w.a, &*w.b}) {
+    const Centity& e = in->operand1;
+    if (!e || e->isConstant() || e->isFunction() || isVolatile(e)) return false;
+  }
+  return true;
+}
+bool cMultipliesOperands(Window& w) {
+  w.c->operand1 = w.a->operand1;
+  w.c->operand2 = w.b->operand1;
+  return true;
+}
+
+bool bByteMultiplier(Window& w) {
+  int32_t v = 0;
+  w.a->constantValue(v);
+  w.b->setImmediate(v & 0xFF);
+  return true;
+}
 
 // Triplets.
 bool offsetLoadThroughP(Window& w) {
@@ -965,6 +1007,8 @@ constexpr Rule<2> kPairRules[] = {
   {51, {{CastN_NU, 2},          {PopNR, 2}},            aWidensByte,         popByteWidened,       kNone,   S::Stay,   "the byte popped into RL and widened there"},
   {51, {{CastN_N, 2},           {PopNR, 2}},            aWidensByte,         popByteWidened,       kNone,   S::Stay,   "the byte popped into RL and widened there"},
   {52, {{Push8RL},              {Pop8RL}},              nullptr,             nullptr,              kA | kB, S::AfterB, "RL pushed and popped back is unchanged"},
+  {46, {{MovNtoR},              {op::MulN}},            byteMultiplier,      bByteMultiplier,      kA,      S::ToB,    "the constant byte multiplies each byte of the top value"},
+  {46, {{MovConst16toR},        {op::MulN, 2}},         byteMultiplier,      bByteMultiplier,      kA,      S::ToB,    "the constant byte multiplies each byte of the top value"},
 };
 
 // #   a                        b                       c                       condition            rewrite               erase    then       why it computes the same
@@ -1010,6 +1054,7 @@ constexpr Rule<3> kTripletRules[] = {
   {31, {{PushN},                {BAndN},                {PopNto}},              selfUpdateWithConstant, updateWithConstant, kB | kC, S::Stay,   "x = x & k is x &= k"},
   {31, {{PushN},                {BOrN},                 {PopNto}},              selfUpdateWithConstant, updateWithConstant, kB | kC, S::Stay,   "x = x | k is x |= k"},
   {31, {{PushN},                {BXorN},                {PopNto}},              selfUpdateWithConstant, updateWithConstant, kB | kC, S::Stay,   "x = x ^ k is x ^= k"},
+  {29, {{PushN, 2},             {MovNtoR, 2},           {op::MulWideN, 4}},     twoVariables,        cMultipliesOperands,  kA | kB, S::AfterC, "the product reads both operands where they are"},
 };
 
 // #   a                        b                       c                       d                    condition            rewrite               erase         then      why it computes the same
@@ -1139,6 +1184,7 @@ void optimize(CodeList& list) {
     count += logicalJumpPass(list);
     count += jumpThreadingPass(list);
     count += byteSumIndexPass(list);
+    count += widenMultiplies(list);
     purgeDeleted(list);
     if (count == 0) break;
   }

@@ -1,6 +1,6 @@
 // The abstract-code optimiser: local rewrite rules over windows of two, three and four
 // consecutive live instructions of one function's code list, repeated until an
-// iteration of the three passes rewrites nothing.
+// iteration of the passes rewrites nothing.
 #pragma once
 
 #include <cstdint>
@@ -10,8 +10,9 @@
 
 namespace vorn {
 
-// The whole optimisation: pairPass, tripletPass, quadrupletPass and purgeDeleted, again
-// and again until the three passes of an iteration count no rewrite. Does nothing when
+// The whole optimisation: pairPass, tripletPass, quadrupletPass, widenMultiplies
+// (amc/wide_multiply.h) and purgeDeleted, again and again until the passes of an
+// iteration count no rewrite. Does nothing when
 // the environment variable VORN_NO_OPTIMIZE is "1" (read once), so that tests can run
 // the same programs unoptimised.
 void optimize(CodeList& list);

@@ -773,6 +773,124 @@ void multiplyInPlace(CodeGen& g, const AbstractInstr& in) {
   }
 }
 
+// t (bytes 1 .. 3 in R0+1 .. R0+3) += the product of the bytes at a and b << 8.
+void addCrossProduct(CodeGen& g, const std::string& a, const std::string& b) {
+  g.emitInstruction("movf " + a + ",W,0");
+  g.emitInstruction("mulwf " + b + ",0");
+  g.emitInstruction("movf PRODL,W,0");
+  g.emitInstruction("addwf R0+1,F,0");
+  g.emitInstruction("movf PRODH,W,0");
+  g.emitInstruction("addwfc R0+2,F,0");
+  g.emitInstruction("movlw 0");
+  g.emitInstruction("addwfc R0+3,F,0");
+}
+
+// A negative signed word (its high byte at high) takes the other operand (its bytes at
+// low, high2) << 16 off t's high word.
+void correctForSign(CodeGen& g, const std::string& high, const std::string& low, const std::string& high2) {
+  const std::string positive = newLabel();
+  g.emitInstruction("btfss " + high + ",7,0");
+  g.emitInstruction("bra " + positive);
+  g.emitInstruction("movf " + low + ",W,0");
+  g.emitInstruction("subwf R0+2,F,0");
+  g.emitInstruction("movf " + high2 + ",W,0");
+  g.emitInstruction("subwfb R0+3,F,0");
+  g.emitLabel(positive);
+}
+
+// MulWideN 4 of the words E1 and E2, pushing the product. Both in the access bank: the
+// partial products of mul16x16 read from the variables, without the call, the push of
+// E1 and the load of R; t0 is pushed at once, t1 .. t3 summed in R0+1 .. R0+3. Anywhere
+// else: E1 pushed, E2 loaded into R and mul16x16 called.
+void multiplyWordsInPlace(CodeGen& g, const AbstractInstr& in) {
+  const Centity& a = in.operand1;
+  const Centity& b = in.operand2;
+  if (!(isGlobal(a) && isGlobal(b) && g.inAccessBank(a, 1) && g.inAccessBank(b, 1) && g.inAccessBank(a) &&
+        g.inAccessBank(b))) {
+    g.translateInstruction(AbstractInstr::makeSized(2, op::PushN, a));
+    g.translateInstruction(AbstractInstr::makeSized(2, op::MovNtoR, b));
+    g.translateInstruction(AbstractInstr::makeSized(4, op::MulWideN, Centity(), in.value));
+    return;
+  }
+  const std::string aL = g.symbolText(nameOf(a), 0), aH = g.symbolText(nameOf(a), 1);
+  const std::string bL = g.symbolText(nameOf(b), 0), bH = g.symbolText(nameOf(b), 1);
+  g.emitInstruction("movf " + aL + ",W,0");
+  g.emitInstruction("mulwf " + bL + ",0");
+  g.emitInstruction("movff PRODL,PREINC0");
+  g.emitInstruction("movff PRODH,R0+1");
+  g.emitInstruction("movf " + aH + ",W,0");
+  g.emitInstruction("mulwf " + bH + ",0");
+  g.emitInstruction("movff PRODL,R0+2");
+  g.emitInstruction("movff PRODH,R0+3");
+  addCrossProduct(g, aL, bH);
+  addCrossProduct(g, aH, bL);
+  if (in.value & 1) correctForSign(g, aH, bL, bH);
+  if (in.value & 2) correctForSign(g, bH, aL, aH);
+  g.emitInstruction("movff R0+1,PREINC0");
+  g.emitInstruction("movff R0+2,PREINC0");
+  g.emitInstruction("movff R0+3,PREINC0");
+  g.wKnown = false;
+  g.stackDepth += 4;
+}
+
+// MulWideN: the N/2-byte value on top times R of the same size, widened to N bytes; K
+// bit 0: the top value is signed, bit 1: R is. Bytes (R in W) take one mulwf: the
+// unsigned product a*b, from whose high byte a negative signed operand takes the other
+// one (it stands for itself - 256). Words call mul16x16 with the signs in W.
+void multiplyWidening(CodeGen& g, const AbstractInstr& in) {
+  const bool leftSigned = (in.value & 1) != 0, rightSigned = (in.value & 2) != 0;
+  if (in.size == 4 && !isNone(in.operand1)) {
+    multiplyWordsInPlace(g, in);
+    return;
+  }
+  if (in.size == 4) {
+    g.loadW(in.value & 3);
+    g.emitCall("mul16x16");
+    g.stackDepth += 2;
+    return;
+  }
+  if (in.size != 2) return;
+  g.emitInstruction("mulwf INDF0,0");
+  if (leftSigned) {
+    g.emitInstruction("btfsc INDF0,7,0");
+    g.emitInstruction("subwf PRODH,F,0");
+  }
+  if (rightSigned) {
+    const std::string positive = newLabel();
+    g.emitInstruction("btfss WREG,7,0");
+    g.emitInstruction("bra " + positive);
+    g.emitInstruction("movf INDF0,W,0");
+    g.emitInstruction("subwf PRODH,F,0");
+    g.emitLabel(positive);
+    g.wKnown = false;
+  }
+  g.emitInstruction("movff PRODL,INDF0");
+  g.emitInstruction("movff PRODH,PREINC0");
+  ++g.stackDepth;
+}
+
+// MulN by an immediate byte c: one partial product a[k] * c per byte of the top value.
+// Two bytes inline: (aH * c) << 8 + aL * c, the low byte of the first set aside in R0;
+// four bytes call mul32x8 with c in W.
+void multiplyByByte(CodeGen& g, const AbstractInstr& in) {
+  const long c = in.value & 0xFF;
+  if (in.size == 4) {
+    g.loadW(c);
+    g.emitCall("mul32x8");
+    return;
+  }
+  g.emitInstruction("movf POSTDEC0,W,0");
+  g.emitInstruction("mullw " + decimalText(c));
+  g.emitInstruction("movff PRODL,R0");
+  g.emitInstruction("movf INDF0,W,0");
+  g.emitInstruction("mullw " + decimalText(c));
+  g.emitInstruction("movff PRODL,POSTINC0");
+  g.emitInstruction("movf PRODH,W,0");
+  g.emitInstruction("addwf R0,W,0");
+  g.emitInstruction("movwf INDF0,0");
+  g.wKnown = false;
+}
+
 void divideInPlace(CodeGen& g, const AbstractInstr& in) {
   const Centity& e = in.operand1;
   const long n = in.size;
@@ -819,6 +937,10 @@ void shiftInPlace(CodeGen& g, const AbstractInstr& in) {
 
 bool CodeGen::translateArithmetic(const AbstractInstr& in) {
   CodeGen& g = *this;
+  if (in.is(op::MulN) && in.immediate && (in.size == 2 || in.size == 4)) {
+    multiplyByByte(g, in);
+    return true;
+  }
   if (emitFixedSequence(g, kFixedSequences, in) || translateTosOperation(g, in))
     return true;
   for (const BitWords& w : kBitOps) {
@@ -873,6 +995,7 @@ bool CodeGen::translateArithmetic(const AbstractInstr& in) {
     case op::IPAddN: emitIPAddSubN(g, kAdd, in); break;
     case op::IPSubN: emitIPAddSubN(g, kSub, in); break;
     case op::IPMulN: multiplyInPlace(g, in); break;
+    case op::MulWideN: multiplyWidening(g, in); break;
     case op::IPDivN:
     case op::IPDivNU:
     case op::IPModN:

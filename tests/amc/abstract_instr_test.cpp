@@ -38,6 +38,7 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
       {144, "MovDivResultNto"}, {145, "CountDown8"},
       {146, "PopAddRToP"},   {147, "AddIndexToP"},  {153, "IPBXorDirectN"}, {154, "MovNtoPtrIndirect"},
       {155, "AddByteSumToP"},
+      {156, "MulWideN"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.number);
@@ -49,8 +50,8 @@ TEST(Opcodes, NamesAndNumbersAreTheMachines) {
     ASSERT_NE(opcodeName(n), nullptr) << n;
     names.insert(opcodeName(n));
   }
-  EXPECT_EQ(names.size(), 156u) << "every printed name is different";
-  EXPECT_EQ(opcodeName(156), nullptr);
+  EXPECT_EQ(names.size(), 157u) << "every printed name is different";
+  EXPECT_EQ(opcodeName(157), nullptr);
   EXPECT_EQ(opcodeName(-1), nullptr);
 }
 

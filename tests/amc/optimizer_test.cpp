@@ -14,6 +14,7 @@
 #include "amc/divmod.h"
 #include "amc/optimizer.h"
 #include "tests/amc/code_rows.h"
+#include "amc/wide_multiply.h"
 #include "semantic/symbol_table.h"
 
 namespace vorn {
@@ -49,6 +50,14 @@ struct Names {
   Centity f = Centity::make("f", entityGlobal, -1, Ctype::make(kindFunction));
   Centity one = Centity::make("1", entityConstant, 1, Ctype::make(kindLong));
   Centity zero = Centity::make("0", entityConstant, 0, Ctype::make(kindLong));
+  Centity ten = Centity::make("10", entityConstant, 10, Ctype::make(kindLong));
+  Centity port = [] {  // a volatile word
+    Ctype t = Ctype::make(kindLong);
+    t->isVolatile = 1;
+    return Centity::make("port", entityGlobal, -1, t);
+  }();
+  Centity big = Centity::make("300", entityConstant, 300, Ctype::make(kindLong));
+  Centity minus = Centity::make("-1", entityConstant, -1, Ctype::make(kindLong));
 };
 
 std::string text(SymbolTable& table, const Code& code) {
@@ -117,6 +126,13 @@ TEST(Optimizer, PairRules) {
     {"22",                      {I(op::PushN, 2, n.w), I(op::CastN_N, 1, {}, 2)},      {I(op::PushN, 1, n.w)}, 1},
     {"23",                      {I(op::PushN, 2, n.w), I(op::CastN_NU, 1, {}, 2)},     {I(op::PushN, 1, n.w)}, 1},
     {"22 widening stays",       {I(op::PushN, 1, n.x), I(op::CastN_N, 2, {}, 1)},      {I(op::PushN, 1, n.x), I(op::CastN_N, 2, {}, 1)}, 0},
+    {"46 word by a byte",      {I(op::MovNtoR, 2, n.ten), I(op::MulN, 2)},             {Imm(op::MulN, 2, 10)}, 1},
+    {"46 long by a byte",      {I(op::MovNtoR, 4, n.ten), I(op::MulN, 4)},             {Imm(op::MulN, 4, 10)}, 1},
+    {"46 word by 300 stays",   {I(op::MovNtoR, 2, n.big), I(op::MulN, 2)},             {I(op::MovNtoR, 2, n.big), I(op::MulN, 2)}, 0},
+    {"46 word by -1 stays",    {I(op::MovNtoR, 2, n.minus), I(op::MulN, 2)},           {I(op::MovNtoR, 2, n.minus), I(op::MulN, 2)}, 0},
+    {"46 by a variable stays", {I(op::MovNtoR, 2, n.w), I(op::MulN, 2)},               {I(op::MovNtoR, 2, n.w), I(op::MulN, 2)}, 0},
+    {"46 byte product stays",  {I(op::Mov8toR, 1, n.ten), I(op::MulN, 1)},             {I(op::Mov8toR, 1, n.ten), I(op::MulN, 1)}, 0},
+    {"46 MovConst16toR",       {I(op::MovConst16toR, 0, {}, 255), I(op::MulN, 2)},     {Imm(op::MulN, 2, 255)}, 1},
     {"24 x = x, twice",         {comment, Two(op::MovN, 1, n.x, n.x), Two(op::MovN, 2, n.w, n.w)}, {comment}, 2},
     {"25",                      {I(op::PushPtrIndirectN, 1), I(op::PopNto, 1, n.x)},   {I(op::MovPtrIndirectNto, 1, n.x)}, 1},
     {"26",                      {I(op::MovConst16toR, 0, {}, 1), I(op::AddN, 2)},      {I(op::Inc16TOS, 2)}, 1},
@@ -175,6 +191,9 @@ TEST(Optimizer, TripletRules) {
     {"21",                {I(op::PushN, 1, n.x), I(op::CastN_N, 2, {}, 1), I(op::PopNR, 2)},                  {I(op::Mov8toRL, 1, n.x), I(op::ExtendRL, 2, {}, 1)}, 1},
     {"26",                {I(op::Mov8toRL, 0, n.x), I(op::CleanStack), I(op::Mov8RLtoR)},                     {I(op::Mov8toR, 0, n.x), I(op::CleanStack)}, 1},
     {"27",                {I(op::Pop8RL), I(op::CleanStack), I(op::Mov8RLtoR)},                               {I(op::Pop8R), I(op::CleanStack)}, 1},
+    {"29",                {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.v), I(op::MulWideN, 4, {}, 3)},         {Two(op::MulWideN, 4, n.w, n.v, 3)}, 1},
+    {"29 constant stays", {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.ten), I(op::MulWideN, 4, {}, 1)},       {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.ten), I(op::MulWideN, 4, {}, 1)}, 0},
+    {"29 volatile stays", {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.port), I(op::MulWideN, 4, {}, 0)},      {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.port), I(op::MulWideN, 4, {}, 0)}, 0},
   });
 }
 
@@ -371,6 +390,60 @@ TEST(Optimizer, QuadrupletRules) {
   });
 }
 
+// The widening multiplications: both casts go and the MulN takes the narrow operands;
+// an operand that is not widened from half the size, a cast that narrows, and right
+// operands whose code the pass cannot follow leave the list as it was.
+TEST(Optimizer, WideningMultiplications) {
+  Names n;
+  const Centity l = variable("l", entityGlobal, kindLong32);
+  const auto number = [](int32_t v) { return Centity::make(std::to_string(v), entityConstant, v, Ctype::make(kindLong32)); };
+  const AbstractInstr s16 = I(op::CastN_N, 4, {}, 2), u16 = I(op::CastN_NU, 4, {}, 2);
+  const AbstractInstr s8 = I(op::CastN_N, 2, {}, 1), u8 = I(op::CastN_NU, 2, {}, 1);
+  const AbstractInstr mul4 = I(op::MulN, 4), mul2 = I(op::MulN, 2), pop4 = I(op::PopNR, 4);
+  const auto wide = [](int32_t n, int32_t signs) { return I(op::MulWideN, n, {}, signs); };
+  const Code call = {AbstractInstr::makeFull(op::CallFunction, n.f, Centity(), 0, ""), I(op::PushNR, 2)};
+  Code withCall = {I(op::PushN, 2, n.w), s16};
+  withCall.insert(withCall.end(), call.begin(), call.end());
+  for (const AbstractInstr& in : {s16, pop4, mul4}) withCall.push_back(in);
+  checkPass(widenMultiplies, {
+    {"words, signed",          {I(op::PushN, 2, n.w), s16, I(op::PushN, 2, n.v), s16, pop4, mul4},
+                               {I(op::PushN, 2, n.w), I(op::PushN, 2, n.v), I(op::PopNR, 2), wide(4, 3)}, 1},
+    {"words, unsigned",        {I(op::PushN, 2, n.w), u16, I(op::PushN, 2, n.v), u16, pop4, mul4},
+                               {I(op::PushN, 2, n.w), I(op::PushN, 2, n.v), I(op::PopNR, 2), wide(4, 0)}, 1},
+    {"words, top signed",      {I(op::PushN, 2, n.w), s16, I(op::PushN, 2, n.v), u16, pop4, mul4},
+                               {I(op::PushN, 2, n.w), I(op::PushN, 2, n.v), I(op::PopNR, 2), wide(4, 1)}, 1},
+    {"words, R signed",        {I(op::PushN, 2, n.w), u16, I(op::PushN, 2, n.v), s16, pop4, mul4},
+                               {I(op::PushN, 2, n.w), I(op::PushN, 2, n.v), I(op::PopNR, 2), wide(4, 2)}, 1},
+    {"right operand a pointee", {I(op::PushN, 2, n.w), s16, I(op::PushN, 2, n.p), I(op::IPAddN, 2, n.p, 2), I(op::IndirectN, 2), s16, pop4, mul4},
+                               {I(op::PushN, 2, n.w), I(op::PushN, 2, n.p), I(op::IPAddN, 2, n.p, 2), I(op::IndirectN, 2), I(op::PopNR, 2), wide(4, 3)}, 1},
+    {"bytes popped into W",    {I(op::PushN, 1, n.x), s8, I(op::PushN, 1, n.y), s8, I(op::PopNR, 2), mul2},
+                               {I(op::PushN, 1, n.x), I(op::PushN, 1, n.y), I(op::Pop8R), wide(2, 3)}, 1},
+    {"byte widened in RL",     {I(op::PushN, 1, n.x), u8, I(op::Mov8toRL, 1, n.y), I(op::ExtendRL, 2, {}, 0), mul2},
+                               {I(op::PushN, 1, n.x), I(op::Mov8toR, 1, n.y), wide(2, 0)}, 1},
+    {"constant word",          {I(op::PushN, 2, n.w), s16, I(op::MovNtoR, 4, number(10)), mul4},
+                               {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, number(10)), wide(4, 1)}, 1},
+    {"negative constant",      {I(op::PushN, 2, n.w), u16, I(op::MovNtoR, 4, number(-3)), mul4},
+                               {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, number(-3)), wide(4, 2)}, 1},
+    {"constant byte",          {I(op::PushN, 1, n.x), u8, I(op::MovConst16toR, 0, {}, 200), mul2},
+                               {I(op::PushN, 1, n.x), I(op::Mov8toR, 0, {}, 200), wide(2, 0)}, 1},
+    {"constant too wide",      {I(op::PushN, 2, n.w), s16, I(op::MovNtoR, 4, number(70000)), mul4},
+                               {I(op::PushN, 2, n.w), s16, I(op::MovNtoR, 4, number(70000)), mul4}, 0},
+    {"left 32 bits wide",      {I(op::PushN, 4, l), I(op::PushN, 2, n.v), s16, pop4, mul4},
+                               {I(op::PushN, 4, l), I(op::PushN, 2, n.v), s16, pop4, mul4}, 0},
+    {"right 32 bits wide",     {I(op::PushN, 2, n.w), s16, I(op::MovNtoR, 4, l), mul4},
+                               {I(op::PushN, 2, n.w), s16, I(op::MovNtoR, 4, l), mul4}, 0},
+    {"left widened from a byte", {I(op::PushN, 1, n.x), I(op::CastN_N, 4, {}, 1), I(op::PushN, 2, n.v), s16, pop4, mul4},
+                               {I(op::PushN, 1, n.x), I(op::CastN_N, 4, {}, 1), I(op::PushN, 2, n.v), s16, pop4, mul4}, 0},
+    {"narrowing casts",        {I(op::PushN, 4, l), I(op::CastN_N, 2, {}, 4), I(op::PushN, 4, l), I(op::CastN_N, 2, {}, 4), I(op::PopNR, 2), mul2},
+                               {I(op::PushN, 4, l), I(op::CastN_N, 2, {}, 4), I(op::PushN, 4, l), I(op::CastN_N, 2, {}, 4), I(op::PopNR, 2), mul2}, 0},
+    {"right code takes from the left", {I(op::PushN, 2, n.w), s16, I(op::PopNto, 2, n.v), I(op::PushN, 2, n.v), s16, pop4, mul4},
+                               {I(op::PushN, 2, n.w), s16, I(op::PopNto, 2, n.v), I(op::PushN, 2, n.v), s16, pop4, mul4}, 0},
+    {"a call in the right operand", withCall, withCall, 0},
+    {"TouchStack in between",  {I(op::PushN, 2, n.w), s16, I(op::TouchStack, 0, {}, 2), I(op::PushN, 2, n.v), s16, pop4, mul4},
+                               {I(op::PushN, 2, n.w), s16, I(op::TouchStack, 0, {}, 2), I(op::PushN, 2, n.v), s16, pop4, mul4}, 0},
+  });
+}
+
 // The whole optimisation, iterated until nothing changes.
 TEST(Optimizer, Optimize) {
   Names n;
@@ -386,6 +459,8 @@ TEST(Optimizer, Optimize) {
     {"x = y",            {I(op::PushN, 1, n.y), I(op::PopNto, 1, n.x)},                              {Two(op::MovN, 1, n.y, n.x)}},
     {"w + 1",            {I(op::PushN, 2, n.w), I(op::MovConst16toR, 0, {}, 1), I(op::AddN, 2)},     {I(op::PushN, 2, n.w), I(op::Inc16TOS, 2)}},
     {"w + 300",          {I(op::PushN, 2, n.w), I(op::MovConst16toR, 0, {}, 300), I(op::AddN, 2)},   {I(op::PushN, 2, n.w), I(op::AddCst16TOS16, 0, {}, 300)}},
+    {"(s32)w * v",       {I(op::PushN, 2, n.w), I(op::CastN_N, 4, {}, 2), I(op::PushN, 2, n.v), I(op::CastN_N, 4, {}, 2), I(op::PopNR, 4), I(op::MulN, 4)},
+                         {Two(op::MulWideN, 4, n.w, n.v, 3)}},
     {"member offsets add up past a byte",
                          {I(op::PushN, 2, n.p), I(op::AddCst8TOS16, 0, {}, 200), I(op::AddCst8TOS16, 0, {}, 100), I(op::IndirectN, 1)},
                          {I(op::MovToP, 0, n.p, 300), I(op::PushPtrIndirectN, 1, {}, 300)}},

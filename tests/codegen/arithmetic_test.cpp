@@ -1,6 +1,7 @@
 // Arithmetic and logic, golden: the operations on the top of the stack by size, the
 // increments and decrements by where the target lives, constants added to pointers,
-// shifts, the constant-byte rules of the bitwise operations and the in-place family.
+// shifts, the constant-byte rules of the bitwise operations, the widening multiplications
+// and the in-place family.
 // Stack offsets with nothing pushed: v4 -7, s2 -3, s1 -1, t1 0 (see harness.h).
 #include <gtest/gtest.h>
 
@@ -48,6 +49,71 @@ TEST(CodeGenArithmetic, TopOfStackBySize) {
       {"Quad16R", sized(op::Quad16R, 0), {"ICALL R0x4"}},
       {"Double8R", sized(op::Double8R, 0), {"addwf WREG,W,0"}, 0, 5, U},
       {"Double16R", sized(op::Double16R, 0), {"bcf STATUS,C,0", "rlcf R0,F,0", "rlcf R0+1,F,0"}, 0, 5, 5},
+  });
+}
+
+// MulWideN, K bit 0: the top value signed, bit 1: R (W for bytes) signed. Bytes multiply
+// inline; a negative signed operand takes the other one off the high byte. MulN by an
+// immediate byte: two bytes inline, four through mul32x8.
+TEST(CodeGenArithmetic, WideningMultiplications) {
+  Harness h;
+  const std::vector<std::string> store = {"movff PRODL,INDF0", "movff PRODH,PREINC0"};
+  const std::vector<std::string> topSign = {"btfsc INDF0,7,0", "subwf PRODH,F,0"};
+  const std::vector<std::string> rSign = {"btfss WREG,7,0", "bra L18_f_0", "movf INDF0,W,0", "subwf PRODH,F,0",
+                                          ">L18_f_0"};
+  const auto lines = [&](std::vector<std::vector<std::string>> parts) {
+    std::vector<std::string> all = {"mulwf INDF0,0"};
+    for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+    all.insert(all.end(), store.begin(), store.end());
+    return all;
+  };
+  h.checkAll({
+      {"bytes unsigned", sized(op::MulWideN, 2, 0, 0), lines({}), 1, 5, 5},
+      {"bytes top signed", sized(op::MulWideN, 2, 0, 1), lines({topSign}), 1, 5, 5},
+      {"bytes R signed", sized(op::MulWideN, 2, 0, 2), lines({rSign}), 1, 5, U},
+      {"bytes signed", sized(op::MulWideN, 2, 0, 3), lines({topSign, rSign}), 1, 5, U},
+      {"words unsigned", sized(op::MulWideN, 4, 0, 0), {"movlw 0", "ICALL mul16x16"}, 2, U, U},
+      {"words signed, W holds the signs", sized(op::MulWideN, 4, 0, 3), {"ICALL mul16x16"}, 2, 3, U},
+      {"words top signed", sized(op::MulWideN, 4, 0, 1), {"movlw 1", "ICALL mul16x16"}, 2, U, U},
+      {"3 bytes writes nothing", sized(op::MulWideN, 3, 0, 0), {}, 0, 5, 5},
+      {"2 bytes by 10", immediate(op::MulN, 2, 0, 10),
+       {"movf POSTDEC0,W,0", "mullw 10", "movff PRODL,R0", "movf INDF0,W,0", "mullw 10", "movff PRODL,POSTINC0",
+        "movf PRODH,W,0", "addwf R0,W,0", "movwf INDF0,0"}, 0, 5, U},
+      {"4 bytes by 3", immediate(op::MulN, 4, 0, 3), {"movlw 3", "ICALL mul32x8"}, 0, U, U},
+      {"4 bytes by 3, W holds it", immediate(op::MulN, 4, 0, 3), {"ICALL mul32x8"}, 0, 3, U},
+  });
+}
+
+// MulWideN 4 naming its operands: both in the access bank, the partial products read
+// them there (t0 pushed at once, t1 .. t3 summed in R0+1 .. R0+3, then a correction per
+// signed operand); anywhere else, the push, the load of R and the call of mul16x16.
+TEST(CodeGenArithmetic, WideningMultiplicationOfNamedWords) {
+  Harness h;
+  Operands& o = h.ops;
+  const auto cross = [](const std::string& a, const std::string& b) {
+    return std::vector<std::string>{"movf " + a + ",W,0", "mulwf " + b + ",0", "movf PRODL,W,0", "addwf R0+1,F,0",
+                                    "movf PRODH,W,0", "addwfc R0+2,F,0", "movlw 0", "addwfc R0+3,F,0"};
+  };
+  const auto correction = [](const std::string& label) {
+    return std::vector<std::string>{"btfss C18_w+1,7,0", "bra " + label, "movf C18_w,W,0", "subwf R0+2,F,0",
+                                    "movf C18_w+1,W,0", "subwfb R0+3,F,0", ">" + label};
+  };
+  const auto inlined = [&](std::vector<std::vector<std::string>> corrections) {
+    std::vector<std::string> lines = {"movf C18_w,W,0", "mulwf C18_w,0", "movff PRODL,PREINC0", "movff PRODH,R0+1",
+                                      "movf C18_w+1,W,0", "mulwf C18_w+1,0", "movff PRODL,R0+2", "movff PRODH,R0+3"};
+    for (const auto& part : {cross("C18_w", "C18_w+1"), cross("C18_w+1", "C18_w")})
+      lines.insert(lines.end(), part.begin(), part.end());
+    for (const auto& part : corrections) lines.insert(lines.end(), part.begin(), part.end());
+    for (const char* byte : {"R0+1", "R0+2", "R0+3"}) lines.push_back(std::string("movff ") + byte + ",PREINC0");
+    return lines;
+  };
+  h.checkAll({
+      {"access bank, unsigned", full(op::MulWideN, 4, o.w, o.w, 0), inlined({}), 4, 5, U},
+      {"access bank, signed", full(op::MulWideN, 4, o.w, o.w, 3),
+       inlined({correction("L18_f_0"), correction("L18_f_1")}), 4, 5, U},
+      {"banked left operand", full(op::MulWideN, 4, o.x, o.w, 0),
+       {"movff C18_x,PREINC0", "movff C18_x+1,PREINC0", "movff C18_w+0,R0+0", "movff C18_w+1,R0+1", "movlw 0",
+        "ICALL mul16x16"}, 4, 5, U},
   });
 }
 

@@ -247,7 +247,7 @@ TEST(CodeGenCore, FrameOperations) {
       {"LNot8xxx", sized(op::LNot8xxx, 1), {">; <not yet implemented> 80"}},
       {"LNot16xxx", sized(op::LNot16xxx, 2), {">; <not yet implemented> 81"}},
       {"DiscardR", sized(op::DiscardR, 0), {">; <not yet implemented> 130"}},
-      {"beyond the list", sized(op::OpcodeCount, 0), {">; <not yet implemented> 156"}},
+      {"beyond the list", sized(op::OpcodeCount, 0), {">; <not yet implemented> 157"}},
   });
 }
 

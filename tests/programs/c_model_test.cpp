@@ -124,6 +124,13 @@ TEST(CModel, ElementsAndInPlaceUpdatesAgreeWithTheHost) {
   checkAgainstHost("indexing.c");
 }
 
+// The products of every size, signedness and operand place (multiply.c, run in the
+// dialect by the programs test) in C's model, where bytes and ints are promoted first.
+TEST(CModel, ProductsAgreeWithTheHost) {
+  if (!toolsPresent()) GTEST_SKIP() << "needs cpp, gpasm, gpsim and vorn's -std=c99";
+  checkAgainstHost("multiply.c");
+}
+
 // What the host's 32-bit int computes otherwise: the sizes of the model, constants typed
 // by their value, int arithmetic wrapping at 16 bits, unsigned int at 16 bits, and a
 // signed operand converted to unsigned in a comparison and a division (the comparison

@@ -194,6 +194,7 @@ std::vector<Program> programs() {
            "indexing.c"})
     list.push_back(Program{file, {}});
   list.push_back(Program{"big_copies.c", {}, 1000000});  // blocks of up to 250 bytes, walked often
+  list.push_back(Program{"multiply.c", {}, 2000000});   // 64 operand pairs in every place
   list.push_back(kBitFieldRegisters);
   for (const Program& program :
        {kFixedAddress, kFixedAddressAt, kInlineAsm, kPragmas, kInterrupt, kInterruptPriorities, kInterruptEnables,

@@ -45,7 +45,7 @@ TEST(Unoptimized, ProgramsComputeTheSameWithAndWithoutTheOptimizer) {
         "switch_bodies.c", "compound_literals.c", "bit_tests.c", "bit_fields.c", "volatile_flag.c",
         "qualified_types.c", "bit_field_flags.c", "local_pool.c", "assignment_values.c", "byte_sum_index.c",
         "compare_branches.c", "compare_branches_16.c", "compare_branches_32.c", "shifts_and_bits.c",
-        "indexing.c"}) {
+        "indexing.c", "multiply.c"}) {
     const std::string text = testing::readFile(testing::programSource() + "/" + file);
     const sim::Run optimized = buildText("optimized", text, true);
     const sim::Run plain = buildText("unoptimized", text, false);

@@ -1,6 +1,7 @@
 // The two-operand routines on the top of the stack (left operand on top, right one in
 // R), run in gpsim over edge and random operand pairs and compared with the host;
-// the multiplications and unsigned divisions also within their cycle budgets.
+// the multiplications and unsigned divisions also within their cycle budgets. mul16x16
+// runs with each of its four sign settings, mul32x8 with every byte of W.
 #include <gtest/gtest.h>
 
 #include "tests/rtl/routine_tables.h"
@@ -29,6 +30,34 @@ TEST_P(BinaryRoutine, MatchesTheHostOverEdgeAndRandomPairs) {
 
 INSTANTIATE_TEST_SUITE_P(Rtl, BinaryRoutine, ::testing::ValuesIn(binaryRows()),
                          [](const auto& info) { return std::string(info.param.routine); });
+
+class WideningRoutine : public ::testing::TestWithParam<WideningRow> {};
+
+TEST_P(WideningRoutine, MatchesTheHostOverEdgeAndRandomPairs) {
+  if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
+  const WideningRow& row = GetParam();
+  std::vector<Vector> vectors;
+  for (auto [a, b] : operandPairs(2, 300, 7100 + row.signs)) vectors.push_back(wideningVector(row, a, b));
+  BenchResult result = runBench(wideningSetup(), vectors);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  EXPECT_EQ(result.failures, 0u) << row.name << ": " << result.report();
+  EXPECT_LE(result.cycles, uint64_t(row.budget))
+      << row.name << " took " << result.cycles << " cycles for " << vectors[result.slowest].label;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rtl, WideningRoutine, ::testing::ValuesIn(wideningRows()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// mul32x8: a 4-byte top times the byte in W, the low 32 bits.
+TEST(RtlArithmetic, Mul32x8MatchesTheHost) {
+  if (!toolsAvailable()) GTEST_SKIP() << "gpasm or gpsim missing";
+  std::vector<Vector> vectors;
+  for (auto [a, c] : byteMultiplierCases()) vectors.push_back(byteMultiplierVector(a, c));
+  BenchResult result = runBench(byteMultiplierSetup(), vectors);
+  ASSERT_TRUE(result.error.empty()) << result.error;
+  EXPECT_EQ(result.failures, 0u) << result.report();
+  EXPECT_LE(result.cycles, 45u) << "for " << vectors[result.slowest].label;
+}
 
 // The signed divisions call the unsigned core through ICALL; assembled by the jump
 // optimiser those calls become rcall.

@@ -76,6 +76,21 @@ TEST(RtlCycles, DISABLED_CycleTable) {
                [&](uint32_t a, uint32_t b) { return binaryVector(row, a, b); });
     lines.push_back(measure(operationOf(row.routine), binarySetup(row), random, all, row.budget));
   }
+  for (const WideningRow& row : wideningRows()) {
+    std::vector<Vector> random, all;
+    splitPairs(2, 7100 + row.signs, random, all,
+               [&](uint32_t a, uint32_t b) { return wideningVector(row, a, b); });
+    static const char* const signs[] = {"unsigned", "top signed", "R signed", "signed"};
+    CallSetup setup = wideningSetup();
+    Line line = measure(std::string("16 x 16 -> 32, ") + signs[row.signs], setup, random, all, row.budget);
+    line.routine += " (W = " + std::to_string(row.signs) + ")";
+    lines.push_back(line);
+  }
+  {
+    std::vector<Vector> all;
+    for (auto [a, c] : byteMultiplierCases()) all.push_back(byteMultiplierVector(a, c));
+    lines.push_back(measure("top * W, 32 x 8 bits", byteMultiplierSetup(), all, all, 45));
+  }
   for (const ShiftRow& row : shiftRows()) {
     std::vector<Vector> random, all;
     for (auto [a, c] : shiftCases(row.bytes)) all.push_back(shiftVector(row, a, c));

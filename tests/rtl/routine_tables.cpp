@@ -63,6 +63,64 @@ Vector binaryVector(const BinaryRow& row, uint32_t a, uint32_t b) {
   return v;
 }
 
+const std::vector<WideningRow>& wideningRows() {
+  static const std::vector<WideningRow> rows = {
+      // name                   signs budget
+      {"mul16x16_unsigned",     0,    60},
+      {"mul16x16_signed_top",   1,    60},
+      {"mul16x16_signed_R",     2,    60},
+      {"mul16x16_signed",       3,    60},
+  };
+  return rows;
+}
+
+CallSetup wideningSetup() {
+  CallSetup setup;
+  setup.routine = "mul16x16";
+  setup.stackIn = 2;
+  setup.r0In = 2;
+  setup.wIn = true;
+  setup.stackChange = 2;
+  setup.stackOut = 4;
+  return setup;
+}
+
+Vector wideningVector(const WideningRow& row, uint32_t a, uint32_t b) {
+  const int64_t left = (row.signs & 1) ? signExtend(a, 2) : int64_t(a & 0xFFFF);
+  const int64_t right = (row.signs & 2) ? signExtend(b, 2) : int64_t(b & 0xFFFF);
+  Vector v;
+  append(v.inputs, itemsOf(a, 2));
+  append(v.inputs, itemsOf(b, 2));
+  append(v.inputs, itemsOf(uint64_t(row.signs), 1));
+  v.stack = bytesOf(uint64_t(left * right), 4);
+  v.label = "top=" + std::to_string(a & 0xFFFF) + " R=" + std::to_string(b & 0xFFFF);
+  return v;
+}
+
+CallSetup byteMultiplierSetup() {
+  CallSetup setup;
+  setup.routine = "mul32x8";
+  setup.stackIn = setup.stackOut = 4;
+  setup.wIn = true;
+  return setup;
+}
+
+Vector byteMultiplierVector(uint32_t a, uint32_t c) {
+  Vector v;
+  append(v.inputs, itemsOf(a, 4));
+  append(v.inputs, itemsOf(c & 0xFF, 1));
+  v.stack = bytesOf(uint64_t(a) * (c & 0xFF), 4);
+  v.label = "top=" + std::to_string(a) + " W=" + std::to_string(c & 0xFF);
+  return v;
+}
+
+std::vector<std::pair<uint32_t, uint32_t>> byteMultiplierCases() {
+  std::vector<std::pair<uint32_t, uint32_t>> cases;
+  for (uint32_t c : {0u, 1u, 2u, 3u, 10u, 127u, 128u, 255u})
+    for (uint32_t a : operandValues(4, 8, 7201)) cases.push_back({a, c});
+  return cases;
+}
+
 const std::vector<ShiftRow>& shiftRows() {
   static const std::vector<ShiftRow> rows = {
       {"lshift8u", 1, 'l'},  {"lshift16u", 2, 'l'},  {"lshift32u", 4, 'l'},

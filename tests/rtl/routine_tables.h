@@ -27,6 +27,26 @@ inline void PrintTo(const BinaryRow& row, std::ostream* out) { *out << row.routi
 CallSetup binarySetup(const BinaryRow& row);
 Vector binaryVector(const BinaryRow& row, uint32_t a, uint32_t b);
 
+// mul16x16: the 16-bit operands widened to 32 bits and multiplied, each signed or not as
+// the flags in W say (bit 0: top, bit 1: R).
+struct WideningRow {
+  const char* name;
+  int signs;
+  int budget;
+};
+const std::vector<WideningRow>& wideningRows();
+inline void PrintTo(const WideningRow& row, std::ostream* out) { *out << row.name; }
+
+// a on top, b in R0:R0+1, the signs in W; the 4-byte product replaces a (stack + 2).
+CallSetup wideningSetup();
+Vector wideningVector(const WideningRow& row, uint32_t a, uint32_t b);
+
+// mul32x8: a 4-byte top times the unsigned byte in W, the low 32 bits replace top.
+CallSetup byteMultiplierSetup();
+Vector byteMultiplierVector(uint32_t a, uint32_t c);
+// The tops (edge and random 4-byte values) times a few bytes of W, 0 to 255.
+std::vector<std::pair<uint32_t, uint32_t>> byteMultiplierCases();
+
 struct ShiftRow {
   const char* routine;
   int bytes;

@@ -133,6 +133,7 @@ const std::vector<GpsimForm> kForms = {
     {"movwf FSRnH",               true,  true},
     {"movwf FSRnL",               true,  true},
     {"movwf INDFn",               true,  true},
+    {"movwf POSTDECn",            true,  true},
     {"movwf POSTINCn",            true,  true},
     {"movwf PREINCn",             true,  true},
     {"mulwf INDFn",               true,  true},
