@@ -716,6 +716,24 @@ bool aClearBit(Window& w) {
 }
 
 // ---------------------------------------------------------------------------------------
+// *p++ and *p--
+
+// The pointer pushed is the one stepped, a variable whose 2-byte step leaves P alone (a
+// global or a frame variable: IncN and DecN change those bytes where they are).
+bool steppedPointer(const Window& w) {
+  const Centity& p = w.a->operand1;
+  return pointerVariable(*w.a) && p == w.b->operand1 && (p->isGlobal() || p->isOnStack());
+}
+// P := p, p stepped, the pointee pushed from P: the old value never goes on the stack.
+bool pointeeOfOldValue(Window& w) {
+  w.a->opcode = op::MovToP;
+  w.a->size = 0;
+  w.a->value = 0;
+  w.c->opcode = op::PushPtrIndirectN;
+  return true;
+}
+
+// ---------------------------------------------------------------------------------------
 // Element addresses in P and in-place updates of variables
 
 // The scale of an addition of R to an address on the stack.
@@ -1054,6 +1072,8 @@ constexpr Rule<3> kTripletRules[] = {
   {31, {{PushN},                {BAndN},                {PopNto}},              selfUpdateWithConstant, updateWithConstant, kB | kC, S::Stay,   "x = x & k is x &= k"},
   {31, {{PushN},                {BOrN},                 {PopNto}},              selfUpdateWithConstant, updateWithConstant, kB | kC, S::Stay,   "x = x | k is x |= k"},
   {31, {{PushN},                {BXorN},                {PopNto}},              selfUpdateWithConstant, updateWithConstant, kB | kC, S::Stay,   "x = x ^ k is x ^= k"},
+  {32, {{PushN, 2},             {IncN, 2},              {IndirectN}},           steppedPointer,      pointeeOfOldValue,    kNone,   S::Stay,   "*p++: P takes p before the step, the pointee is read through P"},
+  {32, {{PushN, 2},             {DecN, 2},              {IndirectN}},           steppedPointer,      pointeeOfOldValue,    kNone,   S::Stay,   "*p--: P takes p before the step, the pointee is read through P"},
   {29, {{PushN, 2},             {MovNtoR, 2},           {op::MulWideN, 4}},     twoVariables,        cMultipliesOperands,  kA | kB, S::AfterC, "the product reads both operands where they are"},
 };
 

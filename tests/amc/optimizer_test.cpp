@@ -194,6 +194,9 @@ TEST(Optimizer, TripletRules) {
     {"29",                {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.v), I(op::MulWideN, 4, {}, 3)},         {Two(op::MulWideN, 4, n.w, n.v, 3)}, 1},
     {"29 constant stays", {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.ten), I(op::MulWideN, 4, {}, 1)},       {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.ten), I(op::MulWideN, 4, {}, 1)}, 0},
     {"29 volatile stays", {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.port), I(op::MulWideN, 4, {}, 0)},      {I(op::PushN, 2, n.w), I(op::MovNtoR, 2, n.port), I(op::MulWideN, 4, {}, 0)}, 0},
+    {"32 *p++",           {I(op::PushN, 2, n.p), I(op::IncN, 2, n.p), I(op::IndirectN, 1)},                 {I(op::MovToP, 0, n.p), I(op::IncN, 2, n.p), I(op::PushPtrIndirectN, 1)}, 1},
+    {"32 *p-- of words",  {I(op::PushN, 2, n.p), I(op::DecN, 2, n.p), I(op::IndirectN, 2)},                 {I(op::MovToP, 0, n.p), I(op::DecN, 2, n.p), I(op::PushPtrIndirectN, 2)}, 1},
+    {"32 another stepped",{I(op::PushN, 2, n.p), I(op::IncN, 2, n.w), I(op::IndirectN, 1)},                 {I(op::PushN, 2, n.p), I(op::IncN, 2, n.w), I(op::IndirectN, 1)}, 0},
   });
 }
 
