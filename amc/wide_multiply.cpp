@@ -70,6 +70,15 @@ constexpr StackEffect kStackEffects[] = {
     {op::DecN,                 kNone,  kNone},
     {op::IPAddN,               kNone,  kNone},
     {op::IPSubN,               kNone,  kNone},
+    {op::IPAddDirectN,         kNone,  kNone},
+    {op::IPSubDirectN,         kNone,  kNone},
+    {op::IPBAndDirectN,        kNone,  kNone},
+    {op::IPBOrDirectN,         kNone,  kNone},
+    {op::IPBXorDirectN,        kNone,  kNone},
+    {op::AddIndexToP,          kNone,  kNone},
+    {op::AddByteSumToP,        kNone,  kNone},
+    {op::PtrIndirect8toRL,     kNone,  kNone},
+    {op::PopAddRToP,           kTwo,   kNone},
 };
 
 int32_t amountOf(Amount amount, const AbstractInstr& in) {
