@@ -37,9 +37,9 @@ BASELINE = os.path.join(ROOT, "tools", "bench-code-baseline.json")
 MODELS = {"dialect": [], "c99": ["-std=c99"]}
 
 # The compile, link and measuring steps are those of the C library's cost table.
-_spec = importlib.util.spec_from_file_location("libc_costs", os.path.join(ROOT, "tools", "libc-costs.py"))
-costs = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(costs)
+_found = importlib.util.spec_from_file_location("libc_costs", os.path.join(ROOT, "tools", "libc-costs.py"))
+costs = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(costs)
 
 # The types by their widths, the same in both integer models.
 TYPES = r"""

@@ -23,9 +23,9 @@ ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEVICE = "p18f452"
 
 # The compile, link and measuring steps are those of the C library's cost table.
-_spec = importlib.util.spec_from_file_location("libc_costs", os.path.join(ROOT, "tools", "libc-costs.py"))
-costs = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(costs)
+_found = importlib.util.spec_from_file_location("libc_costs", os.path.join(ROOT, "tools", "libc-costs.py"))
+costs = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(costs)
 
 # name, what it does, the kernel (a function named kernel and its data), the call that
 # leaves its result in `result`, and that result.

@@ -23,9 +23,9 @@ DEVICE = "p18f452"
 
 
 def load(name, file):
-    spec = importlib.util.spec_from_file_location(name, os.path.join(ROOT, "tools", file))
-    module = importlib.util.module_from_spec(spec)
-    spec.loader.exec_module(module)
+    found = importlib.util.spec_from_file_location(name, os.path.join(ROOT, "tools", file))
+    module = importlib.util.module_from_spec(found)
+    found.loader.exec_module(module)
     return module
 
 

@@ -19,9 +19,9 @@ import tempfile
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 DEVICE = "p18f452"
 
-_spec = importlib.util.spec_from_file_location("compare_links", os.path.join(ROOT, "tools", "compare-links.py"))
-links = importlib.util.module_from_spec(_spec)
-_spec.loader.exec_module(links)
+_found = importlib.util.spec_from_file_location("compare_links", os.path.join(ROOT, "tools", "compare-links.py"))
+links = importlib.util.module_from_spec(_found)
+_found.loader.exec_module(links)
 
 
 def compiled(vorn, dir, options):
