@@ -51,7 +51,8 @@ void readOutcomes(const sim::Run& run, FileReport& report) {
     o.kind = static_cast<unsigned>(run.value("C18_vorn_test_kind" + at, 1));
     o.expected = static_cast<uint32_t>(run.value("C18_vorn_test_expected" + at4, 4));
     o.actual = static_cast<uint32_t>(run.value("C18_vorn_test_actual" + at4, 4));
-    o.byte = static_cast<unsigned>(run.value("C18_vorn_test_byte" + at2, 2));
+    // Only a file with a memory assertion keeps the offsets (the linker leaves out the rest).
+    if (o.kind == kMemory) o.byte = static_cast<unsigned>(run.value("C18_vorn_test_byte" + at2, 2));
   }
 }
 

@@ -6,9 +6,6 @@ namespace vorn::unit {
 
 namespace {
 
-// The kinds as <vorn/test.h> numbers them.
-enum Kind : unsigned { kAssert = 1, kTrue, kFalse, kEqual, kHex8, kHex16, kMemory };
-
 std::string hex(uint32_t value, int digits) {
   char text[16];
   std::snprintf(text, sizeof text, "0x%0*lX", digits, static_cast<unsigned long>(value));

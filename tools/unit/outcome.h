@@ -16,13 +16,16 @@
 
 namespace vorn::unit {
 
+// The kinds of failure as <vorn/test.h> numbers them (VORN_TEST_KIND_...).
+enum Kind : unsigned { kAssert = 1, kTrue, kFalse, kEqual, kHex8, kHex16, kMemory };
+
 enum class State { Passed, Failed, TimedOut, NotRun };
 
 struct Outcome {
   std::string name;
   unsigned line = 0;  // of the test function
   State state = State::NotRun;
-  // A failure: the assertion's line and kind (VORN_TEST_KIND_... of <vorn/test.h>), the
+  // A failure: the assertion's line and kind, the
   // 32-bit values it compared and, for a memory mismatch, the differing byte's offset.
   unsigned failLine = 0;
   unsigned kind = 0;
