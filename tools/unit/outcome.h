@@ -25,8 +25,8 @@ struct Outcome {
   std::string name;
   unsigned line = 0;  // of the test function
   State state = State::NotRun;
-  // A failure: the assertion's line and kind, the
-  // 32-bit values it compared and, for a memory mismatch, the differing byte's offset.
+  // A failure: the assertion's line and kind, the 32-bit values it compared and, for a
+  // memory mismatch, the differing byte's offset.
   unsigned failLine = 0;
   unsigned kind = 0;
   uint32_t expected = 0;
