@@ -3,6 +3,7 @@
 // summary, the exit status and the JUnit file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
@@ -158,6 +159,25 @@ TEST_P(VornTest, ABuildErrorShowsTheCompilersMessageAndEndsWithStatus2) {
   EXPECT_NE(result.err.find("bad.c:2: error:"), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("vorn-test: compiling bad.c failed"), std::string::npos) << result.err;
   EXPECT_EQ(result.lines, "good.c:2:test_ok:PASS\n\n-----------------------\n1 Tests 0 Failures 0 Ignored\nOK\n");
+}
+
+TEST_P(VornTest, TheCodeUnderTestComesFromALibraryAndAnIncludeFolder) {
+  std::filesystem::create_directories(dir + "/inc");
+  std::filesystem::create_directories(dir + "/lib");
+  testing::writeFile(dir + "/inc/twice.h", "unsigned char twice(unsigned char x);\n");
+  testing::writeFile(dir + "/lib/twice.c", "#include \"twice.h\"\nunsigned char twice(unsigned char x) { return x + x; }\n");
+  std::vector<std::string> compile = {"-p", "p18f452", "-I", dir + "/inc", "lib/twice.c"};
+  if (*GetParam()) compile.insert(compile.begin(), GetParam());
+  const testing::Run compiled = testing::runVorn(compile, dir);
+  ASSERT_EQ(compiled.status, 0) << compiled.err;
+  const Result result = run("t.c",
+                            "#include <vorn/test.h>\n#include <twice.h>\n"
+                            "void test_twice(void) { TEST_ASSERT_EQUAL(8, twice(4)); }\n"
+                            "void test_wraps(void) { TEST_ASSERT_EQUAL_HEX8(0x00, twice(0x80)); }\n",
+                            {"-I", "inc", "-L", "lib", "twice.slb"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.lines, "t.c:3:test_twice:PASS\nt.c:4:test_wraps:PASS\n"
+                          "\n-----------------------\n2 Tests 0 Failures 0 Ignored\nOK\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Models, VornTest, ::testing::Values("", "-std=c99"),

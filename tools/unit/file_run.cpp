@@ -90,6 +90,9 @@ FileReport runTestFile(const std::string& file, const Settings& settings) {
   std::vector<std::string> link = {settings.vorn, "-p", settings.device};
   for (const std::string& d : settings.libraryDirs) link.insert(link.end(), {"-L", fs::absolute(d).string()});
   link.insert(link.end(), {"-o", runner + ".asm", runner + ".slb"});
+  // A library named by a path that exists is given as an absolute path; a bare name is
+  // left for the linker to find in the -L folders.
+  for (const std::string& l : settings.libraries) link.push_back(fs::exists(l) ? fs::absolute(l).string() : l);
   if (!step(compile, "compiling " + file, report.buildError) || !step(link, "linking " + file, report.buildError) ||
       !step({settings.vorn, "-a", "-p", settings.device, runner + ".asm"}, "assembling " + file, report.buildError)) {
     report.buildError += "\n(the generated files are kept in " + dir + ")";

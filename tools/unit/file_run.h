@@ -17,6 +17,7 @@ struct Settings {
   std::string device = "p18f452";
   std::vector<std::string> includeDirs;   // -I for the compile
   std::vector<std::string> libraryDirs;   // -L for the link
+  std::vector<std::string> libraries;     // .slb files linked with every test file
   uint64_t cycleLimit = 10000000;
   bool c99 = false;                       // -std=c99: C's integer model
 };

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: vorn-test [options] file.c ...\n"
+    "usage: vorn-test [options] file.c ... [library.slb ...]\n"
     "  -p DEVICE      the device to build for and simulate (default p18f452)\n"
     "  -I DIR[,DIR]   include folders for the compile; may be repeated\n"
     "  -L DIR         library folders for the link; may be repeated\n"
@@ -27,6 +27,7 @@ constexpr const char* kUsage =
     "                 running at the limit fails as timed out, the later ones are not run\n"
     "  --junit FILE   write the results as JUnit XML\n"
     "  -std=c99       compile in C's integer model (int 16 bits, long 32)\n"
+    "A library.slb (a path, or a name found in the -L folders) is linked with each file.\n"
     "Each file's tests are its functions void test_name(void), run in source order, with\n"
     "setUp() before and tearDown() after each when the file defines them.\n"
     "Exit status 0 when every test passed, 1 on a failure, 2 on a build error.\n";
@@ -66,6 +67,8 @@ CommandLine parse(int argc, char** argv) {
       std::exit(0);
     } else if (!arg.empty() && arg[0] == '-') {
       throw std::invalid_argument("unknown option " + arg);
+    } else if (vorn::extensionOf(arg) == "slb") {
+      line.settings.libraries.push_back(arg);
     } else {
       line.files.push_back(arg);
     }
