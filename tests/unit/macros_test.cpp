@@ -42,6 +42,8 @@ const std::vector<MacroCase> kCases = {
     {"uint8_t a[3] = {1, 2, 3}; uint8_t b[3] = {1, 2, 3}; TEST_ASSERT_EQUAL_MEMORY(a, b, 3);", 1, 0, 0, 0},
     {"uint8_t a[3] = {1, 2, 3}; uint8_t b[3] = {1, 7, 9}; TEST_ASSERT_EQUAL_MEMORY(a, b, 3);", 2, 7, 2, 7, 1},
     {"uint16_t a = 0x1234, b = 0x1235; TEST_ASSERT_EQUAL_MEMORY(&a, &b, 2);", 2, 7, 0x34, 0x35, 0},
+    // An assertion is one statement: it stands between if and else without braces.
+    {"uint8_t z = 1; if (z) TEST_ASSERT_EQUAL(2, z); else after = 9;", 2, 4, 2, 1},
     // A failing assertion ends the test: `after` counts only the passing one's step.
     {"TEST_ASSERT_EQUAL(1, 1); after++;", 1, 0, 0, 0},
     {"TEST_ASSERT_FALSE(1); after++;", 2, 3, 0, 1},
