@@ -406,3 +406,61 @@ TEST(MapGolden, TextReportOfTicks) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+// Every C program of tests/programs: where the report knows the worst case, it is not
+// below what gpsim measures (programs that do not build alone here are left out).
+TEST(MapEndToEnd, EveryTestProgramStaysWithinItsReport) {
+  if (!testing::programToolsPresent()) GTEST_SKIP() << "needs cpp, gpasm and gpsim";
+  const std::string folder = std::string(VORN_SOURCE_DIR) + "/tests/programs";
+  const testing::Run list = testing::runCommand({"sh", "-c", "ls " + folder + "/*.c"});
+  std::istringstream names(list.out);
+  std::string path;
+  int checked = 0;
+  while (std::getline(names, path)) {
+    if (path.find("host_main.c") != std::string::npos) continue;
+    SCOPED_TRACE(path);
+    const std::string dir = testing::makeScratchDir("map");
+    testing::writeFile(dir + "/prog.c", testing::readFile(path));
+    const std::string include = folder;
+    const testing::Run c = testing::runVorn({"-p", "p18f452", "-I", include, "prog.c"}, dir);
+    if (c.status != 0) continue;
+    if (testing::runVorn({"-p", "p18f452", "-o", "prog.asm", "prog.slb"}, dir).status != 0) continue;
+    if (testing::runVorn({"-a", "-p", "p18f452", "prog.asm"}, dir).status != 0) continue;
+    const testing::Run r = testing::runCommand({testing::installPath("bin/vorn-map"), "--json", "prog.asm"}, dir);
+    std::smatch m;
+    const std::regex stack("\"start\": (\\d+), \"end\": (\\d+), \"free\": (-?\\d+), \"known\": (\\w+), \"worst\": (\\d+)");
+    ASSERT_TRUE(std::regex_search(r.out, m, stack)) << r.out << r.err;
+    const long start = std::stol(m[1]), end = std::stol(m[2]), worst = std::stol(m[5]);
+    long highest = -1;
+    for (unsigned pattern : {0xa5u, 0x5au}) {
+      sim::Options options;
+      options.until = "__halt";
+      options.cycleLimit = 5000000;
+      options.fills.push_back({0x000, static_cast<unsigned>(start), 0xa5});
+      options.fills.push_back({static_cast<unsigned>(start), static_cast<unsigned>(end - start), pattern});
+      const sim::Run run = sim::simulate(dir + "/prog.cod", options);
+      if (!run.ok()) break;
+      for (long a = end - 1; a >= start; --a) {
+        auto it = run.memory.find(static_cast<unsigned>(a));
+        if (it != run.memory.end() && it->second != pattern) {
+          highest = std::max(highest, a);
+          break;
+        }
+      }
+    }
+    const long measured = highest < 0 ? 0 : highest - start + 1;
+    std::cout << "[ map ] " << path.substr(folder.size() + 1) << ": report " << worst
+              << (m[4] == "true" ? "" : " (unknown)") << ", measured " << measured << "\n";
+    if (m[4] == "true") {
+      EXPECT_GE(worst, measured) << r.out;
+      ++checked;
+    }
+  }
+  EXPECT_GT(checked, 20);
+}
+
+}  // namespace
+}  // namespace vorn

@@ -13,6 +13,7 @@ const char* kUsage =
     "usage: vorn-map [--json] [--root DIR] prog.asm\n"
     "  prog.asm   a program linked by vorn and assembled with vorn -a (prog.lst beside it)\n"
     "  --json     the report as one JSON object (docs/memory-map.md)\n"
+    "  --access N the first address above the access bank's RAM half (default 0x60)\n"
     "  --root DIR the installation with lib/ and lkr/ (default: two levels above vorn-map)\n"
     "exit status: 0 the worst-case stack fits, 1 it does not, 2 unusable input\n";
 
@@ -38,6 +39,14 @@ int main(int argc, char** argv) {
     const std::string a = argv[i];
     if (a == "--json") options.json = true;
     else if (a == "--root" && i + 1 < argc) options.root = argv[++i];
+    else if (a == "--access" && i + 1 < argc) {
+      try {
+        options.accessSplit = static_cast<unsigned>(std::stoul(argv[++i], nullptr, 0));
+      } catch (...) {
+        std::cerr << "vorn-map: --access takes an address, for example 0x60\n" << kUsage;
+        return 2;
+      }
+    }
     else if (a == "-h" || a == "--help") {
       std::cout << kUsage;
       return 0;

@@ -714,11 +714,41 @@ int report(const std::string& asmPath, const Options& options, std::string& out,
     if (e.kind == "stack") e.size = 0;
     ram.push_back(e);
   }
+  // Variables at fixed addresses (x@0x300, __at): "C18_x equ 0x300" in general-purpose RAM.
+  {
+    std::istringstream in(asmText);
+    std::string raw;
+    while (std::getline(in, raw)) {
+      std::istringstream words(withoutComment(raw));
+      std::string name, equ, value;
+      if (!(words >> name >> equ >> value) || lower(equ) != "equ" || name.rfind("C18_", 0) != 0) continue;
+      try {
+        size_t used = 0;
+        const unsigned long v = std::stoul(value, &used, 0);
+        if (used != value.size() || v >= device->dataBytes) continue;
+        RamEntry e;
+        e.name = name;
+        e.address = static_cast<unsigned>(v);
+        e.size = 0;
+        e.kind = "fixed";
+        ram.push_back(e);
+      } catch (...) {
+      }
+    }
+  }
   std::sort(ram.begin(), ram.end(), [](const RamEntry& a, const RamEntry& b) { return a.address < b.address; });
   auto stackSymbol = symbols.find("soft_stack_start");
   if (stackSymbol == symbols.end()) return fail(base + ".lst has no soft_stack_start: not a program linked by vorn");
   const unsigned stackStart = stackSymbol->second;
-  const unsigned ramEnd = device->dataBytes;
+  // The stack grows up to the end of general-purpose RAM or to the first variable at a
+  // fixed address above its start, whichever comes first.
+  unsigned ramEnd = device->dataBytes;
+  std::string stackLimit;
+  for (const RamEntry& e : ram)
+    if (e.kind == "fixed" && e.address >= stackStart && e.address < ramEnd) {
+      ramEnd = e.address;
+      stackLimit = e.name;
+    }
   const long freeBytes = static_cast<long>(ramEnd) - static_cast<long>(stackStart);
   std::map<unsigned, unsigned> bankUse;
   for (const RamEntry& e : ram)
@@ -769,7 +799,7 @@ int report(const std::string& asmPath, const Options& options, std::string& out,
         << ", \"library\": " << jsonString(owners[i].library) << ", \"address\": " << owners[i].address
         << ", \"words\": " << owners[i].words << "}";
     s << "]},\n";
-    s << "  \"ram\": {\"size\": " << ramEnd << ", \"access_split\": " << options.accessSplit << ", \"banks\": {";
+    s << "  \"ram\": {\"size\": " << device->dataBytes << ", \"access_split\": " << options.accessSplit << ", \"banks\": {";
     first = true;
     for (const auto& [bank, used] : bankUse) {
       s << (first ? "" : ", ") << "\"" << bank << "\": " << used;
@@ -784,7 +814,8 @@ int report(const std::string& asmPath, const Options& options, std::string& out,
     s << "]},\n";
     s << "  \"stack\": {\"start\": " << stackStart << ", \"end\": " << ramEnd << ", \"free\": " << freeBytes
       << ", \"known\": " << (known ? "true" : "false") << ", \"worst\": " << worst
-      << ", \"fits\": " << (fits ? "true" : "false") << ",\n    \"main\": " << mainDepth.total
+      << ", \"fits\": " << (fits ? "true" : "false") << ", \"limit\": " << jsonString(stackLimit)
+      << ",\n    \"main\": " << mainDepth.total
       << ", \"low_interrupt\": " << loDepth.total << ", \"high_interrupt\": " << hiDepth.total
       << ",\n    \"path\": " << jsonList(mainDepth.path) << ",\n    \"unknown\": " << jsonList(unknown)
       << ",\n    \"notes\": " << jsonList(notes) << ",\n    \"functions\": [";
@@ -803,7 +834,7 @@ int report(const std::string& asmPath, const Options& options, std::string& out,
     s << "\n  " << pad("function/routine", 32) << pad("from", 16) << pad("address", 10) << "words\n";
     for (const Owner& o : owners)
       s << "  " << pad(o.name, 32) << pad(o.library, 16) << pad(hex(o.address, 6), 10) << lpad(std::to_string(o.words), 5) << "\n";
-    s << "\nRAM (" << ramEnd << " bytes of general-purpose RAM, access bank below " << hex(options.accessSplit, 2) << "):\n";
+    s << "\nRAM (" << device->dataBytes << " bytes of general-purpose RAM, access bank below " << hex(options.accessSplit, 2) << "):\n";
     for (const auto& [bank, used] : bankUse) s << "  bank " << bank << ": " << used << " bytes\n";
     s << "\n  " << pad("name", 32) << pad("address", 8) << pad("size", 6) << pad("bank", 6) << "\n";
     for (const RamEntry& e : ram) {
@@ -811,10 +842,13 @@ int report(const std::string& asmPath, const Options& options, std::string& out,
       if (e.kind == "machine") what += (what.empty() ? "" : ", ") + std::string("machine");
       if (e.kind == "pool") what += (what.empty() ? "" : ", ") + std::string("machine: pool of locals");
       if (e.kind == "stack") what += (what.empty() ? "" : ", ") + std::string("software stack from here");
-      s << "  " << pad(e.name, 32) << pad(hex(e.address), 8) << lpad(std::to_string(e.size), 4) << "  "
+      if (e.kind == "fixed") what += (what.empty() ? "" : ", ") + std::string("fixed address");
+      s << "  " << pad(e.name, 32) << pad(hex(e.address), 8) << lpad(e.kind == "fixed" ? "?" : std::to_string(e.size), 4) << "  "
         << lpad(std::to_string(e.address >> 8), 4) << "  " << what << "\n";
     }
-    s << "\nSoftware stack: " << hex(stackStart) << " .. " << hex(ramEnd - 1) << ", " << freeBytes << " bytes free\n";
+    s << "\nSoftware stack: " << hex(stackStart) << " .. " << hex(ramEnd - 1) << ", " << freeBytes << " bytes free";
+    if (!stackLimit.empty()) s << " (up to " << stackLimit << ", at a fixed address)";
+    s << "\n";
     s << "  " << pad("function/routine", 32) << pad("own", 6) << pad("total", 7) << "net\n";
     for (const auto& f : functionRows)
       s << "  " << pad(f.name, 32) << lpad(std::to_string(f.d.own), 4) << "  " << lpad(f.d.known ? std::to_string(f.d.total) : "?", 5)
