@@ -772,6 +772,37 @@ int report(const std::string& asmPath, const Options& options, std::string& out,
       if (std::find(notes.begin(), notes.end(), n) == notes.end()) notes.push_back(n);
   }
   const bool fits = worst <= freeBytes;
+  // The functions whose address the code takes: what a pointer call may reach.
+  std::vector<std::string> addressTaken;
+  {
+    std::set<std::string> functions;
+    for (const Owner& o : owners)
+      if (o.library == "program") functions.insert(o.name);
+    std::set<std::string> seen;
+    for (const Line& l : lines) {
+      const std::string& m = l.mnemonic;
+      if (m.empty() || m == "call" || m == "rcall" || m == "goto" || m == "bra" || kConditional.count(m)) continue;
+      for (const std::string& o : l.operands) {
+        std::string id;
+        for (size_t p = 0; p <= o.size(); ++p) {
+          if (p < o.size() && isIdent(o[p])) {
+            id += o[p];
+          } else {
+            if (functions.count(id) && seen.insert(id).second) addressTaken.push_back(id);
+            id.clear();
+          }
+        }
+      }
+    }
+    const bool pointerCalls = std::any_of(unknown.begin(), unknown.end(), [](const std::string& u) {
+      return u.find("function pointer") != std::string::npos;
+    });
+    if (pointerCalls && !addressTaken.empty()) {
+      std::string names;
+      for (const auto& n : addressTaken) names += (names.empty() ? "" : ", ") + n;
+      unknown.push_back("functions whose address is taken (what a pointer may call): " + names);
+    }
+  }
 
   // Functions' rows: every owner with code.
   struct FunctionRow {
