@@ -464,3 +464,32 @@ TEST(MapEndToEnd, EveryTestProgramStaysWithinItsReport) {
 
 }  // namespace
 }  // namespace vorn
+
+namespace vorn {
+namespace {
+
+TEST(MapPushes, ComputedMovesOfFsr0AndJumpsThroughPclAreUnknown) {
+  const auto lines = assemble(
+      "C18_k\n"
+      "\tmovf PRODL,W,0\n"
+      "\taddwf FSR0L,F,0\n"   // W not known: a computed amount
+      "\treturn 0\n"
+      "C18_j\n"
+      "\taddwf PCL,F,0\n"
+      "\treturn 0\n"
+      "C18_p\n"
+      "\tcall pushSmallBlock, 0\n"   // W not known: counted as 255
+      "\treturn 0\n");
+  map::StackAnalysis stack(lines);
+  EXPECT_FALSE(stack.depth("C18_k").known);
+  EXPECT_NE(stack.depth("C18_k").unknown.at(0).find("computed amount"), std::string::npos);
+  EXPECT_FALSE(stack.depth("C18_j").known);
+  const map::Depth& p = stack.depth("C18_p");
+  EXPECT_TRUE(p.known);
+  EXPECT_EQ(p.own, 255);
+  ASSERT_EQ(p.notes.size(), 1u);
+  EXPECT_NE(p.notes[0].find("counted as 255"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vorn

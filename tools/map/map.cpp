@@ -424,6 +424,8 @@ Depth StackAnalysis::analyse(const std::string& label) {
         addUnknown(label + " moves FSR0 by a computed amount (" + l.text + ")");
       }
     }
+    if ((fileWrite && op0 == "PCL") || (m == "movff" && ops.size() >= 2 && ops[1] == "PCL"))
+      addUnknown(label + " jumps through PCL (" + l.text + "): the ways it may take are not followed");
     if (m == "movff" && ops.size() >= 2 && (ops[1] == "FSR0L" || ops[1] == "FSR0H"))
       addUnknown(label + " loads FSR0 (" + l.text + ")");
     // W: what is known of it after this instruction.
