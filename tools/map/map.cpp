@@ -886,6 +886,12 @@ int report(const std::string& asmPath, const Options& options, std::string& out,
     for (const auto& f : functionRows)
       s << "  " << pad(f.name, 32) << lpad(std::to_string(f.d.own), 4) << "  " << lpad(f.d.known ? std::to_string(f.d.total) : "?", 5)
         << "  " << lpad(std::to_string(f.d.net), 3) << "\n";
+    {
+      std::string counted;
+      for (const Owner& o : owners)
+        if (countedRoutine(o.name)) counted += (counted.empty() ? "" : ", ") + o.name;
+      if (!counted.empty()) s << "  (" << counted << ": counted at each call, by the count in W)\n";
+    }
     s << "\n  main (from " << mainEntry << "): " << mainDepth.total << " bytes";
     if (mainDepth.path.size() > 1) {
       s << ", deepest path ";
