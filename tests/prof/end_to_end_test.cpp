@@ -1,7 +1,8 @@
-// vorn-prof on examples/checksum.c compiled, linked and assembled with vorn: the
+// vorn-prof on examples compiled, linked and assembled with vorn. checksum.c: the
 // functions add up to the run's total, which is gpsim's count from reset to __halt; the
 // runtime routines of the checksum loop are charged to its lines, which carry most of
-// the cycles.
+// the cycles. ticks.c: its interrupt handler, which replaces the runtime's default one,
+// is a function entered by each interrupt, and the total still matches gpsim's count.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -60,23 +61,26 @@ uint64_t sum(const std::map<std::string, uint64_t>& figures) {
 
 class ProfEndToEnd : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { build("checksum"); }
+  // examples/<name>.c compiled, linked and assembled in a folder of its own.
+  void build(const std::string& name) {
     ASSERT_TRUE(testing::programToolsPresent());
-    dir = testing::makeScratchDir("prof-checksum");
-    testing::writeFile(dir + "/checksum.c", testing::readFile(VORN_SOURCE_DIR "/examples/checksum.c"));
-    for (const auto& args : std::vector<std::vector<std::string>>{{"-p", "p18f452", "checksum.c"},
-                                                                   {"-p", "p18f452", "-o", "checksum.asm", "checksum.slb"},
-                                                                   {"-a", "-p", "p18f452", "checksum.asm"}}) {
+    program = name;
+    dir = testing::makeScratchDir("prof-" + name);
+    testing::writeFile(dir + "/" + name + ".c", testing::readFile(VORN_SOURCE_DIR "/examples/" + name + ".c"));
+    for (const auto& args : std::vector<std::vector<std::string>>{{"-p", "p18f452", name + ".c"},
+                                                                   {"-p", "p18f452", "-o", name + ".asm", name + ".slb"},
+                                                                   {"-a", "-p", "p18f452", name + ".asm"}}) {
       testing::Run run = testing::runVorn(args, dir);
       ASSERT_EQ(run.status, 0) << run.err;
     }
   }
   testing::Run profile(std::vector<std::string> args) {
     args.insert(args.begin(), testing::installPath("bin/vorn-prof"));
-    args.push_back("checksum.asm");
+    args.push_back(program + ".asm");
     return testing::runCommand(args, dir);
   }
-  std::string dir;
+  std::string program, dir;
 };
 
 TEST_F(ProfEndToEnd, FunctionsAndLinesAddUpToGpsimsCountFromReset) {
@@ -123,6 +127,25 @@ TEST_F(ProfEndToEnd, BetweenTwoLabelsTheCalledRoutinesStayWithTheirCaller) {
   EXPECT_EQ(part.total, part.counter);
   EXPECT_LT(part.total, main.functions["fletcher16"]);
   EXPECT_GT(part.routines["rtl_div16u"], 0u);
+}
+
+TEST_F(ProfEndToEnd, AnInterruptHandlerIsAFunctionEnteredByEachInterrupt) {
+  build("ticks");
+  testing::Run run = profile({"--lines"});
+  ASSERT_EQ(run.status, 0) << run.out << run.err;
+  Report report = readReport(run.out);
+  EXPECT_GT(report.total, 0u);
+  EXPECT_EQ(report.asGpsimCounts, report.counter);
+  EXPECT_EQ(sum(report.functions), report.total);
+  EXPECT_GT(report.functions["hi_pri_ISR"], 0u);
+  EXPECT_GT(report.functions["(interrupts)"], 0u);
+  EXPECT_EQ(report.routines.count("C18_hi_pri_ISR"), 0u);  // not the runtime's default handler
+  EXPECT_GT(report.lines["overflows++;"], 0u);
+  EXPECT_EQ(report.hottestLine, "waited++;");
+  // main waits for three overflows of timer 0: three interrupts enter the handler.
+  std::smatch calls;
+  ASSERT_TRUE(std::regex_search(run.out, calls, std::regex(R"(\n  hi_pri_ISR\s+\d+\s+[\d.]+%  (\d+)\n)")));
+  EXPECT_EQ(calls[1], "3");
 }
 
 TEST_F(ProfEndToEnd, AnUnknownLabelIsAnError) {

@@ -93,6 +93,14 @@ Listing readListing(const std::string& listingText, const std::set<std::string>&
   bool runtime = false;
   bool inFunction = false;
   int line = -1;
+  bool regionHasCode = false;                   // an instruction since the last region label
+  unsigned regionAddress = 0, regionLine = 0;   // where that label stands
+  auto startFunction = [&](const std::string& name) {
+    owner = name, runtime = false, inFunction = true;
+    line = static_cast<int>(listing.lines.size());
+    listing.lines.push_back({owner, kEntry, regionLine});
+    listing.entries[regionAddress] = owner;
+  };
   std::istringstream lines(listingText);
   std::string text;
   while (std::getline(lines, text)) {
@@ -102,6 +110,10 @@ Listing readListing(const std::string& listingText, const std::set<std::string>&
     const std::string& source = listed.source;
     if (source.empty()) continue;
     if (source[0] == ';') {
+      // A module of the runtime library may be replaced by a compiled function of the
+      // same name (an interrupt handler): its label is followed by a comment, not code
+      // (a library module's comments stand before its label).
+      if (runtime && owner.rfind("C18_", 0) == 0 && !regionHasCode) startFunction(owner.substr(4));
       // A full-line comment inside a compiled function is the C line of the code after it.
       if (inFunction && listed.asmLine != 0) {
         line = static_cast<int>(listing.lines.size());
@@ -119,13 +131,14 @@ Listing readListing(const std::string& listingText, const std::set<std::string>&
       rest >> second;
       std::string directive = lower(second);
       if (!isIdentifier(first) || directive == "equ" || directive == "set" || directive == "macro") continue;
-      if (runtimeNames.count(first)) {
-        owner = first, runtime = true, inFunction = false, line = -1;
-      } else if (first.rfind("C18_", 0) == 0) {
-        owner = first.substr(4), runtime = false, inFunction = true;
-        line = static_cast<int>(listing.lines.size());
-        listing.lines.push_back({owner, kEntry, listed.asmLine});
-        if (listed.hasAddress) listing.entries[listed.address] = owner;
+      bool routine = runtimeNames.count(first) != 0;
+      if (routine || first.rfind("C18_", 0) == 0) {
+        regionHasCode = false, regionAddress = listed.address, regionLine = listed.asmLine;
+        if (routine) {
+          owner = first, runtime = true, inFunction = false, line = -1;
+        } else {
+          startFunction(first.substr(4));
+        }
       }
       first = second;
     }
@@ -137,6 +150,7 @@ Listing readListing(const std::string& listingText, const std::set<std::string>&
     instruction.runtime = runtime;
     instruction.line = inFunction ? line : -1;
     listing.code.emplace(listed.address, instruction);
+    regionHasCode = true;
   }
   return listing;
 }

@@ -16,6 +16,7 @@ namespace vorn::prof {
 
 constexpr const char* kStartup = "(startup)";
 constexpr const char* kEntry = "(entry)";  // a function's code before its first C line
+constexpr const char* kInterrupts = "(interrupts)";  // their entry and the vectors' jumps
 
 struct SourceLine {
   std::string function;

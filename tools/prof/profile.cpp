@@ -20,6 +20,8 @@ struct Charge {
   int line = -1;
 };
 
+bool isInterruptVector(unsigned address) { return address == 0x08 || address == 0x18; }
+
 }  // namespace
 
 Profile profileTrace(const Listing& listing, const std::vector<unsigned>& steps, unsigned from, unsigned to) {
@@ -33,6 +35,13 @@ Profile profileTrace(const Listing& listing, const std::vector<unsigned>& steps,
   }
   Charge current;
   std::vector<Charge> callers;
+  auto charge = [&](const Charge& to, unsigned cycles, unsigned asGpsimCounts) {
+    profile.functions[to.function].cycles += cycles;
+    if (to.line >= 0) profile.lineCycles[static_cast<size_t>(to.line)] += cycles;
+    profile.cycles += cycles;
+    profile.gpsimCycles += asGpsimCounts;
+  };
+  bool entering = false;  // the last step went to an interrupt vector
   auto entry = listing.entries.find(from);
   if (entry != listing.entries.end()) profile.functions[entry->second].calls = 1;
   size_t k = start;
@@ -45,23 +54,30 @@ Profile profileTrace(const Listing& listing, const std::vector<unsigned>& steps,
       return profile;
     }
     unsigned next = steps[k + 1];
+    if (!instruction->runtime && !entering) current = Charge{instruction->owner, instruction->line};
+    // An interrupt: gpsim shows the instruction it fetched, then the vector, and executes
+    // that instruction after the retfie (the return address). It costs nothing here. (No
+    // jump of the program goes to a vector.)
+    bool interrupted = isInterruptVector(next) && next != pc + 2 * instruction->words;
+    if (interrupted) {
+      // Its entry, the cycle of that instruction, and the vector's jump go to the
+      // interrupts, apart from the handler.
+      callers.push_back(current);
+      current = Charge{kInterrupts, -1};
+      charge(current, 1, 1);
+      entering = true;
+      continue;
+    }
     unsigned cycles = instructionCycles(instruction->mnemonic, pc, instruction->words, next,
                                         listing.wordsAt(pc + 2 * instruction->words));
-    if (instruction->runtime) {
-      profile.routines[instruction->owner] += cycles;
-    } else {
-      current.function = instruction->owner;
-      current.line = instruction->line;
-    }
-    profile.functions[current.function].cycles += cycles;
-    if (current.line >= 0) profile.lineCycles[static_cast<size_t>(current.line)] += cycles;
-    profile.cycles += cycles;
-    profile.gpsimCycles += gpsimCycles(instruction->mnemonic, cycles);
+    charge(current, cycles, gpsimCycles(instruction->mnemonic, cycles));
+    if (instruction->runtime) profile.routines[instruction->owner] += cycles;
     ++profile.instructions;
-    if (isCall(instruction->mnemonic)) {
-      callers.push_back(current);
+    if (isCall(instruction->mnemonic) || entering) {
+      if (!entering) callers.push_back(current);
       auto called = listing.entries.find(next);
       if (called != listing.entries.end()) ++profile.functions[called->second].calls;
+      entering = false;
     } else if (isReturn(instruction->mnemonic) && !callers.empty()) {
       current = callers.back();
       callers.pop_back();

@@ -3,6 +3,12 @@
 // the instructions in between outside the compiled functions go to that line and its
 // function. The cost of each instruction comes from tools/prof/costs.h; the sum as gpsim
 // counts it is what gpsim's cycle counter must show between the two points.
+//
+// An interrupt is seen as a step to a vector (0x08, 0x18) that does not follow the
+// instruction before: gpsim had fetched that instruction and executes it after the
+// retfie. The entry costs 1 cycle (as gpsim counts it) and, with the vector's jump, is
+// charged to kInterrupts; the handler is charged as a function called from there, and
+// its retfie gives the interrupted line back.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +23,7 @@ namespace vorn::prof {
 
 struct FunctionCost {
   uint64_t cycles = 0;  // its own code and the runtime routines it called
-  uint64_t calls = 0;   // entries through a call (or the start of the profile)
+  uint64_t calls = 0;   // entries through a call or an interrupt (or the start of the profile)
 };
 
 struct Profile {
