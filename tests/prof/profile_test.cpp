@@ -1,6 +1,7 @@
 // Charging a trace of small.lst: the start-up, main's two lines, and the runtime routine
 // main calls charged to the line of the call; traces that leave the listing or end
-// early are errors.
+// early are errors. A trace of handler.lst: an interrupt entering the program's own
+// handler and returning to the line it interrupted.
 #include <gtest/gtest.h>
 
 #include "tests/support/testing.h"
@@ -71,6 +72,40 @@ TEST(ProfProfile, TracesTheListingCannotExplainAreErrors) {
     Profile profile = profileTrace(listing, c.steps, c.from, c.to);
     EXPECT_NE(profile.error.find(c.error), std::string::npos) << profile.error;
   }
+}
+
+// handler.lst: main's endless loop and a compiled hi_pri_ISR, a name the runtime library
+// has too (its default handler, like C18_lo_pri_ISR here, which stays a routine).
+Listing handlerListing() {
+  return readListing(testing::readFile(VORN_SOURCE_DIR "/tests/prof/handler.lst"),
+                     {"C18_hi_pri_ISR", "C18_lo_pri_ISR"});
+}
+
+TEST(ProfProfile, ARuntimeNameFollowedByCommentsIsTheProgramsFunction) {
+  Listing listing = handlerListing();
+  ASSERT_NE(listing.at(0x10), nullptr);
+  EXPECT_EQ(listing.at(0x10)->owner, "hi_pri_ISR");
+  EXPECT_FALSE(listing.at(0x10)->runtime);
+  EXPECT_EQ(listing.lines[static_cast<size_t>(listing.at(0x10)->line)].text, "n = 0;");
+  EXPECT_EQ(listing.entries.at(0x10), "hi_pri_ISR");
+  ASSERT_NE(listing.at(0x14), nullptr);
+  EXPECT_EQ(listing.at(0x14)->owner, "C18_lo_pri_ISR");
+  EXPECT_TRUE(listing.at(0x14)->runtime);
+}
+
+TEST(ProfProfile, AnInterruptCostsItsEntryAndGivesTheInterruptedLineBack) {
+  Listing listing = handlerListing();
+  // incf; bra fetched, then the vector; goto, clrf, retfie back to the bra; bra, incf.
+  const std::vector<unsigned> steps = {0x0C, 0x0E, 0x08, 0x10, 0x12, 0x0E, 0x0C, 0x0E};
+  Profile profile = profileTrace(listing, steps, 0x0C, kNoEnd);
+  ASSERT_EQ(profile.error, "");
+  EXPECT_EQ(profile.functions.at(kInterrupts).cycles, 3u);  // entry 1, goto 2
+  EXPECT_EQ(profile.functions.at("hi_pri_ISR").cycles, 3u);  // clrf 1, retfie 2
+  EXPECT_EQ(profile.functions.at("hi_pri_ISR").calls, 1u);
+  EXPECT_EQ(profile.functions.at("main").cycles, 4u);        // incf 1, bra 2 (once), incf 1
+  EXPECT_EQ(profile.cycles, 10u);
+  EXPECT_EQ(profile.gpsimCycles, 10u);
+  EXPECT_EQ(profile.instructions, 6u);                       // the fetched bra runs once
 }
 
 }  // namespace
