@@ -129,6 +129,29 @@ TEST_F(ProfEndToEnd, BetweenTwoLabelsTheCalledRoutinesStayWithTheirCaller) {
   EXPECT_GT(part.routines["rtl_div16u"], 0u);
 }
 
+TEST_F(ProfEndToEnd, TheJsonFormHasTheFiguresOfTheText) {
+  testing::Run text = profile({"--lines"});
+  testing::Run json = profile({"--json"});
+  ASSERT_EQ(text.status, 0) << text.err;
+  ASSERT_EQ(json.status, 0) << json.err;
+  Report report = readReport(text.out);
+  std::smatch totals;
+  ASSERT_TRUE(std::regex_search(json.out, totals,
+                                std::regex(R"("cycles": (\d+),\n  "gpsimCycles": (\d+),\n  "counter": (\d+),)")))
+      << json.out;
+  EXPECT_EQ(std::stoull(totals[1]), report.total);
+  EXPECT_EQ(std::stoull(totals[2]), report.asGpsimCounts);
+  EXPECT_EQ(std::stoull(totals[3]), report.counter);
+  ASSERT_FALSE(report.functions.empty());
+  for (const auto& function : report.functions) {
+    std::string entry = "{\"name\": \"" + function.first + "\", \"cycles\": " + std::to_string(function.second) + ",";
+    EXPECT_NE(json.out.find(entry), std::string::npos) << entry;
+  }
+  EXPECT_NE(json.out.find("\"text\": \"sum1 = (sum1 + *data++) % 255UL;\", \"cycles\": " +
+                          std::to_string(report.lines["sum1 = (sum1 + *data++) % 255UL;"]) + "}"),
+            std::string::npos);
+}
+
 TEST_F(ProfEndToEnd, AnInterruptHandlerIsAFunctionEnteredByEachInterrupt) {
   build("ticks");
   testing::Run run = profile({"--lines"});

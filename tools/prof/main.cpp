@@ -22,6 +22,7 @@ constexpr const char* kUsage =
     "  --from LABEL    start at LABEL (for example C18_main; default: reset)\n"
     "  --to LABEL      stop at LABEL (default: __halt, the loop after main returns)\n"
     "  --lines         also the cycles of each C line\n"
+    "  --json          the figures (with the lines) as JSON instead of text\n"
     "  --cycles N      the run may take N cycles at most (default 2000000)\n"
     "  --rtl FILE      the runtime library whose modules are charged to their callers\n"
     "                  (default: lib/rtl.slb of the build vorn-prof belongs to)\n"
@@ -67,7 +68,7 @@ bool cyclesAt(const std::string& cod, const std::string& label, uint64_t limit, 
 
 int main(int argc, char** argv) {
   std::string program, from, to = "__halt", rtl = ownDirectory() + "/../lib/rtl.slb";
-  bool lines = false;
+  bool lines = false, json = false;
   uint64_t limit = 2000000;
   for (int k = 1; k < argc; ++k) {
     std::string arg = argv[k];
@@ -84,6 +85,8 @@ int main(int argc, char** argv) {
       limit = static_cast<uint64_t>(read.value);
     } else if (arg == "--lines") {
       lines = true;
+    } else if (arg == "--json") {
+      json = true;
     } else if (arg == "-h" || arg == "--help") {
       std::cout << kUsage;
       return 0;
@@ -127,10 +130,14 @@ int main(int argc, char** argv) {
   if (!trace.error.empty()) return fail(trace.error);
   vorn::prof::Profile profile = vorn::prof::profileTrace(listing, trace.steps, fromAddress, toAddress);
   if (!profile.error.empty()) return fail(profile.error);
-  std::cout << "Profile of " << program << " from " << (from.empty() ? "reset" : from) << " to " << to << "\n\n"
-            << vorn::prof::reportText(listing, profile, endCycles - startCycles, lines);
+  if (json) {
+    std::cout << vorn::prof::reportJson(listing, profile, endCycles - startCycles);
+  } else {
+    std::cout << "Profile of " << program << " from " << (from.empty() ? "reset" : from) << " to " << to << "\n\n"
+              << vorn::prof::reportText(listing, profile, endCycles - startCycles, lines);
+  }
   if (profile.gpsimCycles != endCycles - startCycles) {
-    std::cout << "error: the instruction costs add up to " << profile.gpsimCycles
+    std::cerr << "error: the instruction costs add up to " << profile.gpsimCycles
               << " cycles as gpsim counts them, but gpsim's counter advanced by " << endCycles - startCycles << "\n";
     return 1;
   }

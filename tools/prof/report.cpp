@@ -31,7 +31,64 @@ void sortByCycles(std::vector<std::pair<std::string, Entry>>& entries, uint64_t 
   });
 }
 
+std::string jsonString(const std::string& text) {
+  std::string out = "\"";
+  for (char c : text) {
+    if (c == '"' || c == '\\') {
+      out += '\\';
+      out += c;
+    } else if (static_cast<unsigned char>(c) < 0x20) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned char>(c));
+      out += escape;
+    } else {
+      out += c;
+    }
+  }
+  return out + "\"";
+}
+
 }  // namespace
+
+std::string reportJson(const Listing& listing, const Profile& profile, uint64_t counted) {
+  std::string out = "{\n  \"cycles\": " + std::to_string(profile.cycles) +
+                    ",\n  \"gpsimCycles\": " + std::to_string(profile.gpsimCycles) +
+                    ",\n  \"counter\": " + std::to_string(counted) +
+                    ",\n  \"instructions\": " + std::to_string(profile.instructions) + ",\n  \"functions\": [";
+  std::vector<std::pair<std::string, FunctionCost>> functions(profile.functions.begin(), profile.functions.end());
+  sortByCycles<FunctionCost>(functions, [](const FunctionCost& f) { return f.cycles; });
+  const char* separator = "\n    ";
+  for (const auto& entry : functions) {
+    out += separator + std::string("{\"name\": ") + jsonString(entry.first) +
+           ", \"cycles\": " + std::to_string(entry.second.cycles) + ", \"calls\": " + std::to_string(entry.second.calls) + "}";
+    separator = ",\n    ";
+  }
+  out += "\n  ],\n  \"lines\": [";
+  std::vector<size_t> order;
+  for (size_t k = 0; k < listing.lines.size(); ++k) {
+    if (profile.lineCycles[k] != 0) order.push_back(k);
+  }
+  std::stable_sort(order.begin(), order.end(),
+                   [&](size_t a, size_t b) { return profile.lineCycles[a] > profile.lineCycles[b]; });
+  separator = "\n    ";
+  for (size_t k : order) {
+    const SourceLine& line = listing.lines[k];
+    out += separator + std::string("{\"function\": ") + jsonString(line.function) +
+           ", \"asmLine\": " + std::to_string(line.asmLine) + ", \"text\": " + jsonString(line.text) +
+           ", \"cycles\": " + std::to_string(profile.lineCycles[k]) + "}";
+    separator = ",\n    ";
+  }
+  out += "\n  ],\n  \"routines\": [";
+  std::vector<std::pair<std::string, uint64_t>> routines(profile.routines.begin(), profile.routines.end());
+  sortByCycles<uint64_t>(routines, [](const uint64_t& c) { return c; });
+  separator = "\n    ";
+  for (const auto& entry : routines) {
+    out += separator + std::string("{\"name\": ") + jsonString(entry.first) +
+           ", \"cycles\": " + std::to_string(entry.second) + "}";
+    separator = ",\n    ";
+  }
+  return out + "\n  ]\n}\n";
+}
 
 std::string reportText(const Listing& listing, const Profile& profile, uint64_t counted, bool lines) {
   uint64_t total = profile.cycles;

@@ -13,4 +13,9 @@ namespace vorn::prof {
 // `counted`: gpsim's cycle counter between the two points.
 std::string reportText(const Listing& listing, const Profile& profile, uint64_t counted, bool lines);
 
+// The same figures as one JSON object: cycles, gpsimCycles, counter, instructions, and
+// the arrays functions (name, cycles, calls), lines (function, asmLine, text, cycles)
+// and routines (name, cycles), each by cycles, most first.
+std::string reportJson(const Listing& listing, const Profile& profile, uint64_t counted);
+
 }  // namespace vorn::prof
